@@ -1,0 +1,48 @@
+// The outbound run: Horvane's solved timetable and the working tables become the timetable result document.
+#pragma once
+
+#include "exchange/ansi_text.h"
+#include "profiles/profile.h"
+
+#include <filesystem>
+#include <string>
+
+namespace outbound {
+
+struct OutboundReport {
+    std::size_t teachers = 0;
+    std::size_t entries = 0;        // SOLUC rows of all teachers
+    std::size_t placedEntries = 0;  // entries with DIA not 0, one activity each
+    std::size_t missingAssignment = 0;
+    std::size_t missingSlot = 0;
+    std::size_t missingGroup = 0;
+    std::filesystem::path resultFile;
+    std::string describe() const;  // Spanish lines, UTF-8
+};
+
+enum class OutboundOutcome {
+    Finished,     // "Proceso finalizado"
+    NoDocument,   // "No existe archivo"
+    NoPeriodos,   // the profile's re-import message
+};
+
+struct OutboundRequest {
+    std::filesystem::path document;
+    std::filesystem::path workingDirectory;
+    const profiles::Profile* profile = nullptr;
+    const exchange::AnsiCodePage* codePage = nullptr;  // the user's when null
+};
+
+struct OutboundResult {
+    OutboundOutcome outcome;
+    OutboundReport report;
+};
+
+// The result document's path: "ResultadoHorvan" followed by the document's file name, beside it.
+std::filesystem::path resultFileFor(const std::filesystem::path& document);
+
+// Throws profiles::ConversionError for a document that did not load and every error of the run;
+// no result file is then written and an earlier one stays intact.
+OutboundResult runOutbound(const OutboundRequest& request);
+
+}  // namespace outbound

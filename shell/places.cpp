@@ -1,0 +1,44 @@
+// Where the program's fixed places are on Windows and, through Wine's prefix, elsewhere.
+#include "shell/places.h"
+
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace shell {
+
+std::filesystem::path executableDirectory()
+{
+#ifdef _WIN32
+    wchar_t buffer[32768];
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, static_cast<DWORD>(std::size(buffer)));
+    return std::filesystem::path(std::wstring(buffer, n)).parent_path();
+#else
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : self.parent_path();
+#endif
+}
+
+std::filesystem::path workingTableDirectory()
+{
+#ifdef _WIN32
+    return std::filesystem::path("C:\\HTEMP");
+#else
+    if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix)
+        return std::filesystem::path(prefix) / "drive_c" / "HTEMP";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".wine" / "drive_c" / "HTEMP";
+#endif
+}
+
+Places placesFor(const profiles::Profile& profile)
+{
+    const auto exeDir = executableDirectory();
+    return Places{exeDir, workingTableDirectory(), exeDir / std::string(profile.levelTableFile),
+                  exeDir / "Horvane.ini"};
+}
+
+}  // namespace shell

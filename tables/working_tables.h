@@ -1,0 +1,78 @@
+// The working table directory that Horvane shares with the converter: the schemas of the tables the
+// inbound run writes, the recreate procedure, and staging so that a run replaces the tables all at once.
+#pragma once
+
+#include "tables/dbf_table.h"
+#include "tables/field.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tables {
+
+namespace schema {
+const TableSchema& asignomt();
+const TableSchema& proft();
+const TableSchema& aulat();
+const TableSchema& cursost();
+const TableSchema& grupost();
+const TableSchema& asigt();
+const TableSchema& diashorast();
+const TableSchema& diashorast2();  // with the index ORDEN on ORDEN
+const TableSchema& periodos();
+// All nine, in the order the inbound steps create them.
+const std::vector<const TableSchema*>& all();
+}  // namespace schema
+
+// The tables in one directory, their file names matched without regard to letter case.
+class WorkingTables {
+public:
+    WorkingTables(std::filesystem::path directory, int ansiCodePage);
+
+    const std::filesystem::path& directory() const { return directory_; }
+    int ansiCodePage() const { return ansiCodePage_; }
+
+    // The file of table `name` with extension `ext` ("DBF", "MDX"): the existing file whatever its
+    // letter case, else the upper-case name.
+    std::filesystem::path file(std::string_view name, std::string_view ext = "DBF") const;
+    bool exists(std::string_view name) const;
+
+    // The recreate procedure: delete T.DBF and T.MDX when present, create T from the schema (level 4).
+    void recreate(const TableSchema& schema);
+    // Creates T from the schema without deleting first (PERIODOS: an existing PERIODOS.MDX is left alone).
+    void create(const TableSchema& schema);
+    void remove(std::string_view name);  // deletes T.DBF and T.MDX when present
+    DbfTable open(std::string_view name, OpenMode mode) const;
+
+private:
+    std::filesystem::path directory_;
+    int ansiCodePage_;
+};
+
+// A staging folder inside the working directory. A run builds its tables in staging().
+// commit() replaces the live tables named by the run with the staged ones in one final step;
+// destroying an uncommitted staging area throws it away and leaves the live tables untouched.
+class StagingArea {
+public:
+    explicit StagingArea(const WorkingTables& live);  // throws when the directory is missing or read-only
+    StagingArea(const StagingArea&) = delete;
+    StagingArea& operator=(const StagingArea&) = delete;
+    ~StagingArea();
+
+    WorkingTables& staging() { return staging_; }
+    // Replaces, for every table in `tables`, the live T.DBF and T.MDX by the staged ones (a live T.MDX
+    // without a staged one is removed, except where `keepLiveIndex` names the table), and deletes the
+    // live tables named in `alsoDelete` (JORNADAS). Throws; a failure part-way restores the old tables.
+    void commit(const std::vector<std::string>& tables,
+                const std::vector<std::string>& alsoDelete = {},
+                const std::vector<std::string>& keepLiveIndex = {});
+
+private:
+    const WorkingTables& live_;
+    WorkingTables staging_;
+    bool committed_ = false;
+};
+
+}  // namespace tables
