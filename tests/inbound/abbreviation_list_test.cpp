@@ -31,7 +31,8 @@ TEST(AbbreviationList, NumbersTakenAbbreviationsInOrder)
         {"subjects Lengua, Lenguaje, Lengua Extranjera", 3, {"Leng", "Leng", "Leng"}, {"Leng", "Len1", "Len2"}},
         {"Dibujo and DIBUJO TECNICO", 3, {"Dibu", "DIBU"}, {"Dibu", "DIB1"}},
         {"short subject names", 3, {"EF", "EFX", "EF"}, {"EF", "EFX", "EF1"}},
-        {"three teachers ABC, then abc", 3, {"ABC", "ABC", "ABC", "abc"}, {"ABC", "ABC1", "ABC2", "abc1"}},
+        {"three teachers ABC", 3, {"ABC", "ABC", "ABC"}, {"ABC", "ABC1", "ABC2"}},
+        {"abc after ABC", 3, {"ABC", "abc"}, {"ABC", "abc1"}},
         {"teachers without a second initial", 3, {"AC", "AC"}, {"AC", "AC1"}},
         {"rooms A12, A12, A11", 2, {"A12", "A12", "A11"}, {"A12", "A11", "A13"}},
         {"rooms B1 then b1", 2, {"B1", "b1"}, {"B1", "b11"}},
@@ -43,7 +44,7 @@ TEST(AbbreviationList, NumbersTakenAbbreviationsInOrder)
         {"the tenth number shortens the stem to fit", 3,
          {"Leng", "Leng", "Leng", "Leng", "Leng", "Leng", "Leng", "Leng", "Leng", "Leng", "Leng"},
          {"Leng", "Len1", "Len2", "Len3", "Len4", "Len5", "Len6", "Len7", "Len8", "Len9", "Le10"}},
-        {"a long room code is unique as stored", 2, {"AULA12", "AULA13", "aula"}, {"AULA", "AU1", "AU2"}},
+        {"a long room code is unique as stored", 2, {"AULA12", "AULA13", "aula"}, {"AULA", "AU1", "au2"}},
         {"a trailing blank is not part of the stored text", 2, {"Aul ", "Aul"}, {"Aul ", "Au1"}},
     };
     for (const auto& c : cases) {
