@@ -81,6 +81,38 @@ TEST_P(CommandLine, ExportarRebuildsTheWorkingTables)
     EXPECT_FALSE(std::filesystem::exists(htemp / "JORNADAS.DBF"));
 }
 
+TEST_P(CommandLine, ExportarConvertsARealisticDocument)
+{
+    inbound_test::writeLevelTable(dir / "bin" / GetParam().levelTable,
+                                  {{3012, "ESO", "Educación Secundaria Obligatoria"}, {3013, "ESO", ""},
+                                   {4001, "BACH", "Bachillerato"}, {4002, "BACH", ""}});
+    std::filesystem::copy_file(std::filesystem::path(TEST_DATA_DIR) / "inbound" / "centro_realista.xml",
+                               dir / "centro.xml");
+    const auto output = run("exportar centro.xml");
+    ASSERT_EQ(output.status, 0) << output.err;
+    EXPECT_TRUE(output.out.starts_with("Proceso finalizado\n"
+                                       "Filas escritas por tabla:\n"
+                                       "  ASIGNOMT: 15 filas\n"
+                                       "  PROFT: 6 filas\n"
+                                       "  AULAT: 7 filas\n"
+                                       "  CURSOST: 4 filas\n"
+                                       "  GRUPOST: 6 filas\n"
+                                       "  ASIGT: 25 filas\n"))
+        << output.out;
+    EXPECT_EQ(inbound_test::readRows(htemp / "PROFT.DBF", {"ABREV"}),
+              (std::vector<Values>{{"ABC"}, {"ABC1"}, {"MLN"}, {"JMP"}, {"ÁRS"}, {"abc2"}}));
+    EXPECT_EQ(inbound_test::readRows(htemp / "AULAT.DBF", {"ABREV"}),
+              (std::vector<Values>{{"A01"}, {"A02"}, {"Labo"}, {"LAB"}, {"Gimn"}, {"A03"}, {"INF1"}}));
+    EXPECT_EQ(inbound_test::readRows(htemp / "GRUPOST.DBF", {"ABREV", "DESCRIP"}),
+              (std::vector<Values>{{"1º E", "Educación Secundaria Obligatoria"},
+                                   {"1º 1", "Educación Secundaria Obligatoria"},
+                                   {"2º E", " ESO 2 A"},
+                                   {"1º B", "Bachillerato"},
+                                   {"1º 2", "Bachillerato"},
+                                   {"2º B", " BACH 2 A"}}));
+    EXPECT_EQ(inbound_test::readRows(htemp / "ASIGNOMT.DBF", {"COD"}).size(), 15u);
+}
+
 TEST_P(CommandLine, NivelesNamesAnotherLevelTable)
 {
     inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(school));
