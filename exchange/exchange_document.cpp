@@ -1,0 +1,116 @@
+// ExchangeDocument: loading, the record lists of the groups, and the values of their records.
+#include "exchange/exchange_document.h"
+
+#include "exchange/document_impl.h"
+#include "exchange/document_loader.h"
+#include "exchange/document_tree.h"
+#include "exchange/utf8.h"
+#include "profiles/conversion_error.h"
+
+namespace exchange {
+namespace {
+
+const xmlNode* datoAt(const std::vector<const void*>& datos, std::size_t p)
+{
+    return p < datos.size() ? static_cast<const xmlNode*>(datos[p]) : nullptr;
+}
+
+}  // namespace
+
+std::string Record::value(std::size_t p) const
+{
+    const xmlNode* dato = datoAt(datos_, p);
+    return dato != nullptr ? detail::textContent(dato) : std::string();
+}
+
+std::string Record::text(std::size_t p) const
+{
+    return cp_->fromUtf8(trimValue(value(p)));
+}
+
+std::string Record::untrimmedText(std::size_t p) const
+{
+    return cp_->fromUtf8(value(p));
+}
+
+std::string Record::firstCharacterText(std::size_t p) const
+{
+    const std::string v = value(p);
+    if (v.empty())
+        return {};
+    return cp_->fromUtf8(std::string_view(v).substr(0, detail::readUtf8(v).length));
+}
+
+ExchangeDocument::ExchangeDocument(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+ExchangeDocument::ExchangeDocument(ExchangeDocument&&) noexcept = default;
+ExchangeDocument& ExchangeDocument::operator=(ExchangeDocument&&) noexcept = default;
+ExchangeDocument::~ExchangeDocument() = default;
+
+ExchangeDocument ExchangeDocument::load(const std::filesystem::path& file, const AnsiCodePage& codePage)
+{
+    detail::LoadedTree tree = detail::loadTree(file);
+    if (tree.problem.empty() && detail::dataBlocks(tree.doc.get()).empty())
+        tree.problem = "El archivo no es un documento de intercambio: le falta /SERVICIO/BLOQUE_DATOS";
+    return ExchangeDocument(std::make_unique<Impl>(
+        Impl{std::move(tree.doc), codePage, std::move(tree.problem), tree.hasDeclaration}));
+}
+
+bool ExchangeDocument::loaded() const
+{
+    return impl_->problem.empty();
+}
+
+const std::string& ExchangeDocument::loadProblem() const
+{
+    return impl_->problem;
+}
+
+const AnsiCodePage& ExchangeDocument::codePage() const
+{
+    return impl_->codePage;
+}
+
+std::vector<Record> ExchangeDocument::records(std::string_view group) const
+{
+    std::vector<Record> records;
+    for (const xmlNode* block : detail::dataBlocks(impl_->doc.get())) {
+        for (const xmlNode* g = block->children; g != nullptr; g = g->next) {
+            if (!detail::isElement(g, "grupo_datos") || !detail::hasAttribute(g, "seq", group))
+                continue;
+            for (const xmlNode* record = g->children; record != nullptr; record = record->next) {
+                if (!detail::isElement(record, "grupo_datos"))
+                    continue;
+                std::vector<const void*> datos;
+                for (const xmlNode* field = record->children; field != nullptr; field = field->next)
+                    if (detail::isElement(field, "dato"))
+                        datos.push_back(field);
+                records.push_back(Record(std::move(datos), &impl_->codePage));
+            }
+        }
+    }
+    return records;
+}
+
+std::optional<std::string> ExchangeDocument::firstDataBlockChildText() const
+{
+    const auto blocks = detail::dataBlocks(impl_->doc.get());
+    if (blocks.empty() || blocks.front()->children == nullptr)
+        return std::nullopt;
+    return impl_->codePage.fromUtf8(detail::textContent(blocks.front()->children));
+}
+
+Element ExchangeDocument::replaceRoot(std::string_view name)
+{
+    xmlDoc* doc = impl_->doc.get();
+    if (xmlNode* old = xmlDocGetRootElement(doc)) {
+        xmlUnlinkNode(old);
+        xmlFreeNode(old);
+    }
+    // Appended rather than put in the old root's place: whatever followed the old root now comes before.
+    xmlNode* root = xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar*>(std::string(name).c_str()), nullptr);
+    if (root == nullptr || xmlAddChild(reinterpret_cast<xmlNode*>(doc), root) == nullptr)
+        throw profiles::ConversionError("No hay memoria suficiente para crear el documento");
+    return Element(root, &impl_->codePage);
+}
+
+}  // namespace exchange
