@@ -40,12 +40,7 @@ bool hasAttribute(const xmlNode* element, std::string_view name, std::string_vie
 
 std::string textContent(const xmlNode* node)
 {
-    // A lone text child is by far the common case; its content is read without a copy by libxml2.
-    const xmlNode* only = node->children;
-    if (node->type == XML_ELEMENT_NODE && only != nullptr && only->next == nullptr
-        && (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE) && only->content != nullptr)
-        return std::string(reinterpret_cast<const char*>(only->content));
-    if (node->type == XML_ELEMENT_NODE && only == nullptr)
+    if (node->type == XML_ELEMENT_NODE && node->children == nullptr)
         return {};
     xmlChar* content = xmlNodeGetContent(node);
     if (content == nullptr)

@@ -22,4 +22,15 @@ bool hasAttribute(const xmlNode* element, std::string_view name, std::string_vie
 // The text content of a node as XPath's string() gives it: all character data below it, UTF-8.
 std::string textContent(const xmlNode* node);
 
+// Calls `use` with the text content of a node without copying it where the node holds one text.
+template <typename Use>
+auto withTextContent(const xmlNode* node, Use use)
+{
+    const xmlNode* only = node->children;
+    if (node->type == XML_ELEMENT_NODE && only != nullptr && only->next == nullptr
+        && (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE) && only->content != nullptr)
+        return use(std::string_view(reinterpret_cast<const char*>(only->content)));
+    return use(std::string_view(textContent(node)));
+}
+
 }  // namespace exchange::detail

@@ -10,35 +10,49 @@
 namespace exchange {
 namespace {
 
-const xmlNode* datoAt(const std::vector<const void*>& datos, std::size_t p)
+// The dato element at position p of a record element, or nullptr beyond its last dato.
+const xmlNode* datoAt(const void* record, std::size_t p)
 {
-    return p < datos.size() ? static_cast<const xmlNode*>(datos[p]) : nullptr;
+    for (const xmlNode* field = static_cast<const xmlNode*>(record)->children; field != nullptr; field = field->next)
+        if (detail::isElement(field, "dato") && p-- == 0)
+            return field;
+    return nullptr;
 }
 
 }  // namespace
 
 std::string Record::value(std::size_t p) const
 {
-    const xmlNode* dato = datoAt(datos_, p);
-    return dato != nullptr ? detail::textContent(dato) : std::string();
+    const xmlNode* dato = datoAt(record_, p);
+    if (dato == nullptr)
+        return {};
+    return detail::withTextContent(dato, [](std::string_view v) { return std::string(v); });
 }
 
 std::string Record::text(std::size_t p) const
 {
-    return cp_->fromUtf8(trimValue(value(p)));
+    const xmlNode* dato = datoAt(record_, p);
+    if (dato == nullptr)
+        return {};
+    return detail::withTextContent(dato, [this](std::string_view v) { return cp_->fromUtf8(trimValue(v)); });
 }
 
 std::string Record::untrimmedText(std::size_t p) const
 {
-    return cp_->fromUtf8(value(p));
+    const xmlNode* dato = datoAt(record_, p);
+    if (dato == nullptr)
+        return {};
+    return detail::withTextContent(dato, [this](std::string_view v) { return cp_->fromUtf8(v); });
 }
 
 std::string Record::firstCharacterText(std::size_t p) const
 {
-    const std::string v = value(p);
-    if (v.empty())
+    const xmlNode* dato = datoAt(record_, p);
+    if (dato == nullptr)
         return {};
-    return cp_->fromUtf8(std::string_view(v).substr(0, detail::readUtf8(v).length));
+    return detail::withTextContent(dato, [this](std::string_view v) {
+        return v.empty() ? std::string() : cp_->fromUtf8(v.substr(0, detail::readUtf8(v).length));
+    });
 }
 
 ExchangeDocument::ExchangeDocument(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -72,21 +86,21 @@ const AnsiCodePage& ExchangeDocument::codePage() const
 
 std::vector<Record> ExchangeDocument::records(std::string_view group) const
 {
+    std::vector<const xmlNode*> recordElements;
+    for (const xmlNode* block : detail::dataBlocks(impl_->doc.get()))
+        for (const xmlNode* g = block->children; g != nullptr; g = g->next)
+            if (detail::isElement(g, "grupo_datos") && detail::hasAttribute(g, "seq", group))
+                for (const xmlNode* record = g->children; record != nullptr; record = record->next)
+                    if (detail::isElement(record, "grupo_datos"))
+                        recordElements.push_back(record);
+
     std::vector<Record> records;
-    for (const xmlNode* block : detail::dataBlocks(impl_->doc.get())) {
-        for (const xmlNode* g = block->children; g != nullptr; g = g->next) {
-            if (!detail::isElement(g, "grupo_datos") || !detail::hasAttribute(g, "seq", group))
-                continue;
-            for (const xmlNode* record = g->children; record != nullptr; record = record->next) {
-                if (!detail::isElement(record, "grupo_datos"))
-                    continue;
-                std::vector<const void*> datos;
-                for (const xmlNode* field = record->children; field != nullptr; field = field->next)
-                    if (detail::isElement(field, "dato"))
-                        datos.push_back(field);
-                records.push_back(Record(std::move(datos), &impl_->codePage));
-            }
-        }
+    records.reserve(recordElements.size());
+    for (const xmlNode* record : recordElements) {
+        std::size_t count = 0;
+        for (const xmlNode* field = record->children; field != nullptr; field = field->next)
+            count += detail::isElement(field, "dato") ? 1 : 0;
+        records.push_back(Record(record, count, &impl_->codePage));
     }
     return records;
 }
