@@ -50,9 +50,12 @@ std::string bareDeclaration(const xmlDoc* doc)
 std::filesystem::path temporaryBeside(const std::filesystem::path& file)
 {
     std::random_device random;
-    std::ostringstream name;
-    name << '.' << file.filename().string() << '.' << std::hex << random() << random() << ".tmp";
-    return file.parent_path() / name.str();
+    std::ostringstream suffix;
+    suffix << '.' << std::hex << random() << random() << ".tmp";
+    std::filesystem::path name(".");
+    name += file.filename();
+    name += suffix.str();
+    return file.parent_path() / name;
 }
 
 void writeDocument(const xmlDoc* doc, bool hasDeclaration, const std::filesystem::path& temporary,
@@ -72,7 +75,7 @@ void writeDocument(const xmlDoc* doc, bool hasDeclaration, const std::filesystem
     xmlSaveCtxtPtr save = xmlSaveToIO(writeChunk, nullptr, &out, libxmlDeclares ? declared : "UTF-8", options);
     if (save == nullptr)
         throw profiles::ConversionError("No se puede escribir el archivo " + utf8Path(file)
-                                        + " en la codificación " + declared);
+                                        + " en la codificación " + (libxmlDeclares ? declared : "UTF-8"));
     const long written = xmlSaveDoc(save, const_cast<xmlDoc*>(doc));
     const int closed = xmlSaveClose(save);
     out.close();

@@ -86,21 +86,20 @@ const AnsiCodePage& ExchangeDocument::codePage() const
 
 std::vector<Record> ExchangeDocument::records(std::string_view group) const
 {
-    std::vector<const xmlNode*> recordElements;
-    for (const xmlNode* block : detail::dataBlocks(impl_->doc.get()))
-        for (const xmlNode* g = block->children; g != nullptr; g = g->next)
-            if (detail::isElement(g, "grupo_datos") && detail::hasAttribute(g, "seq", group))
-                for (const xmlNode* record = g->children; record != nullptr; record = record->next)
-                    if (detail::isElement(record, "grupo_datos"))
-                        recordElements.push_back(record);
-
     std::vector<Record> records;
-    records.reserve(recordElements.size());
-    for (const xmlNode* record : recordElements) {
-        std::size_t count = 0;
-        for (const xmlNode* field = record->children; field != nullptr; field = field->next)
-            count += detail::isElement(field, "dato") ? 1 : 0;
-        records.push_back(Record(record, count, &impl_->codePage));
+    for (const xmlNode* block : detail::dataBlocks(impl_->doc.get())) {
+        for (const xmlNode* g = block->children; g != nullptr; g = g->next) {
+            if (!detail::isElement(g, "grupo_datos") || !detail::hasAttribute(g, "seq", group))
+                continue;
+            for (const xmlNode* record = g->children; record != nullptr; record = record->next) {
+                if (!detail::isElement(record, "grupo_datos"))
+                    continue;
+                std::size_t datos = 0;
+                for (const xmlNode* field = record->children; field != nullptr; field = field->next)
+                    datos += detail::isElement(field, "dato") ? 1 : 0;
+                records.push_back(Record(record, datos, &impl_->codePage));
+            }
+        }
     }
     return records;
 }

@@ -13,7 +13,8 @@
 
 namespace exchange {
 
-// One record element of a group: its `dato` children in document order.
+// One record element of a group: its `dato` children in document order. Valid while its document
+// lives and its root is not replaced.
 // A position at or beyond size() reads as empty text; callers test size() where a reader skips records.
 class Record {
 public:
@@ -38,7 +39,8 @@ private:
     const AnsiCodePage* cp_;
 };
 
-// A handle to an element that the outbound run builds; valid while its document lives.
+// A handle to an element that the outbound run builds; valid while its document lives and its
+// root is not replaced again.
 class Element {
 public:
     // Creates a child element and appends it as the last child.
