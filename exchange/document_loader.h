@@ -4,8 +4,10 @@
 
 #include "exchange/document_impl.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace exchange::detail {
 
