@@ -40,7 +40,8 @@ protected:
     {
         const auto out = dir / "out.txt";
         const auto err = dir / "err.txt";
-        const std::string command = "cd '" + dir.path().string() + "' && WINEPREFIX='" + (dir / "wine").string()
+        // A Spanish locale, so the tables hold Windows-1252 text whatever the machine's locale.
+        const std::string command = "cd '" + dir.path().string() + "' && env -u LC_ALL -u LC_CTYPE LANG=es_ES.UTF-8 WINEPREFIX='" + (dir / "wine").string()
                                     + "' '" + program.string() + "' " + args + " >'" + out.string() + "' 2>'"
                                     + err.string() + "' </dev/null";
         const int status = std::system(command.c_str());
