@@ -53,8 +53,10 @@ TEST(ImportSubjects, GivesUniqueCodesAndDropsRepeatedLongCodes)
                   {"GUAR", "Bibliote", "Biblioteca", "", "GUARD01", "T"},
                   {"GUAR", "Recreo", "Recreo", "", "GUARD01", "T"},
               }));
+    // The first six are these two steps'; the subjects without groups follow.
     const auto& skipped = result.report.skipped;
-    ASSERT_EQ(skipped.size(), 6u);
+    ASSERT_GE(skipped.size(), 7u);
+    EXPECT_EQ(skipped[6].reason, "el curso «1» no tiene grupos");
     EXPECT_EQ(skipped[0].group, "MATERIAS");
     EXPECT_EQ(skipped[0].position, 5u);
     EXPECT_EQ(skipped[0].reason, "su código largo «Matemáti» repite el de una materia anterior");
