@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace tables {
 
@@ -21,6 +23,8 @@ struct CreateOptions {
     int ansiCodePage = 1252;  // names the language driver in the header
     // The last-update date written in the header; today when unset (tests fix it for exact bytes).
     std::optional<std::tuple<int, int, int>> lastUpdate;  // year, month, day
+    // Leaves an existing T.MDX alone when the schema has no index (instead of removing it).
+    bool keepExistingIndexFile = false;
 };
 
 // One open table with a cursor, in the manner of the BDE's table component:
@@ -40,6 +44,8 @@ public:
 
     // Writes the header's record count and date after appends, flushes, releases the lock. Throws.
     void close();
+    // The last-update date close() writes after appends; today when unset (tests fix it for exact bytes).
+    void setUpdateDate(int year, int month, int day);
 
     const std::string& tableName() const;  // file name as given, for messages
     int fieldIndex(std::string_view name) const;  // throws when the table lacks the field
