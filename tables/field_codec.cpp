@@ -59,6 +59,13 @@ std::string_view trimmed(ConstFieldBytes in)
     return {in.data() + b, e - b};
 }
 
+// A number as stored; shapelib and GDAL fill a null number with asterisks.
+std::string_view numberText(ConstFieldBytes in)
+{
+    const std::string_view t = trimmed(in);
+    return t.find_first_not_of('*') == std::string_view::npos ? std::string_view() : t;
+}
+
 std::optional<double> parseDouble(std::string_view text)
 {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -246,7 +253,6 @@ std::string decodeText(ConstFieldBytes in, const FieldLayout& field)
         return {};
     case FieldEncoding::Opaque:
         return {};
-    case FieldEncoding::Number:
     case FieldEncoding::Date:
         return std::string(trimmed(in));
     default:
@@ -258,7 +264,7 @@ std::string decodeNumberText(ConstFieldBytes in, const FieldLayout& field)
 {
     switch (field.encoding) {
     case FieldEncoding::Number:
-        return std::string(trimmed(in));
+        return std::string(numberText(in));
     case FieldEncoding::Long7:
         if (allZero(in)) return {};
         return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(readBigEndian(in, 4)) ^ 0x80000000U));
@@ -309,7 +315,7 @@ std::optional<std::int64_t> decodeInteger(ConstFieldBytes in, const FieldLayout&
         return v;
     }
     case FieldEncoding::Number: {
-        const std::string_view t = trimmed(in);
+        const std::string_view t = numberText(in);
         if (t.empty()) return 0;
         if (const auto whole = parseWholeNumber(t)) return whole;
         const auto d = parseDouble(t);
