@@ -2,6 +2,7 @@
 // tables of dBase III to 7 and FoxPro. Every failure throws profiles::ConversionError naming the table.
 #pragma once
 
+#include "profiles/conversion_error.h"
 #include "tables/field.h"
 
 #include <cstdint>

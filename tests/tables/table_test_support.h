@@ -1,6 +1,8 @@
 // Helpers of the table tests: temporary folders, file bytes, and running the independent readers.
 #pragma once
 
+#include "profiles/conversion_error.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,6 +38,18 @@ inline std::string quoted(const std::filesystem::path& p) { return quoted(p.stri
 
 // UTF-8 text of Latin-1 characters as single bytes (Windows-1252 agrees with Latin-1 on them).
 std::string latin1(const std::string& utf8);
+
+// The text of the ConversionError f throws, or "(no error)".
+template <typename F>
+std::string errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const profiles::ConversionError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
 
 // The bytes as "xx xx ..." for readable failure messages.
 std::string hex(const std::string& bytes);
