@@ -131,17 +131,17 @@ void DbfTable::beginAppend()
     d.appending = true;
 }
 
-template <typename Encode>
-void DbfTable::Impl::setField(int index, Encode encode, const std::string& valueForMessage)
+template <typename Encode, typename Describe>
+void DbfTable::Impl::setField(int index, Encode encode, Describe valueForMessage)
 {
     requireOpen();
     if (!appending) throw profiles::ConversionError("La tabla " + name + " no tiene ninguna fila nueva en curso");
     const FieldLayout& f = field(index);
     switch (encode(FieldBytes{appendRow.data() + f.offset, static_cast<std::size_t>(f.width)}, f)) {
     case EncodeResult::Ok: return;
-    case EncodeResult::DoesNotFit: throw errors::doesNotFit(name, f.name, valueForMessage);
+    case EncodeResult::DoesNotFit: throw errors::doesNotFit(name, f.name, valueForMessage());
     case EncodeResult::WrongType: throw errors::wrongType(name, f.name);
-    case EncodeResult::NotANumber: throw errors::notANumber(valueForMessage);
+    case EncodeResult::NotANumber: throw errors::notANumber(valueForMessage());
     }
 }
 
@@ -159,29 +159,32 @@ std::string floatText(double v)
 void DbfTable::setText(int field, std::string_view ansi)
 {
     Impl& d = *impl_;
-    std::string stored(ansi);
-    if (d.translation && d.field(field).encoding == FieldEncoding::Text)
+    const auto message = [&] { return ansiToUtf8(ansi, d.ansiCodePage); };
+    if (d.translation && d.field(field).encoding == FieldEncoding::Text) {
+        std::string stored(ansi);
         for (char& c : stored) c = d.translation->fromAnsi[static_cast<unsigned char>(c)];
-    d.setField(field, [&](FieldBytes out, const FieldLayout& f) { return encodeText(out, f, stored); },
-             ansiToUtf8(ansi, d.ansiCodePage));
+        d.setField(field, [&](FieldBytes out, const FieldLayout& f) { return encodeText(out, f, stored); }, message);
+    } else {
+        d.setField(field, [&](FieldBytes out, const FieldLayout& f) { return encodeText(out, f, ansi); }, message);
+    }
 }
 
 void DbfTable::setInteger(int field, std::int64_t value)
 {
     impl_->setField(field, [&](FieldBytes out, const FieldLayout& f) { return encodeInteger(out, f, value); },
-             std::to_string(value));
+                    [&] { return std::to_string(value); });
 }
 
 void DbfTable::setFloat(int field, double value)
 {
     impl_->setField(field, [&](FieldBytes out, const FieldLayout& f) { return encodeFloat(out, f, value); },
-             floatText(value));
+                    [&] { return floatText(value); });
 }
 
 void DbfTable::setLogical(int field, bool value)
 {
     impl_->setField(field, [&](FieldBytes out, const FieldLayout& f) { return encodeLogical(out, f, value); },
-             value ? "T" : "F");
+                    [&] { return std::string(value ? "T" : "F"); });
 }
 
 void DbfTable::post()

@@ -52,8 +52,9 @@ struct DbfTable::Impl {
     void requireOpen() const;
 
     // ---- appending and index upkeep (dbf_append.cpp) ----
-    template <typename Encode>
-    void setField(int field, Encode encode, const std::string& valueForMessage);
+    // Encodes into the new row; valueForMessage() is called only to describe a refused value.
+    template <typename Encode, typename Describe>
+    void setField(int field, Encode encode, Describe valueForMessage);
     void flushPending();
     void finishWrites(const Date& today);  // pending rows, end mark, header, index
     std::optional<std::filesystem::path> indexFile() const;

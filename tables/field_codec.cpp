@@ -141,7 +141,7 @@ EncodeResult encodeInteger(FieldBytes out, const FieldLayout& field, std::int64_
         return putLeftAligned(out, std::to_string(value));
     case FieldEncoding::Number: {
         std::string text = std::to_string(value);
-        if (field.decimals > 0) text += "." + std::string(static_cast<std::size_t>(field.decimals), '0');
+        if (field.decimals > 0) text.append(1, '.').append(static_cast<std::size_t>(field.decimals), '0');
         return putRightAligned(out, text);
     }
     case FieldEncoding::Long7:

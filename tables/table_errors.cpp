@@ -3,8 +3,13 @@
 
 namespace tables::errors {
 namespace {
-profiles::ConversionError error(std::string text) { return profiles::ConversionError(std::move(text)); }
-std::string s(std::string_view v) { return std::string(v); }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on chains of operator+ starting with a literal.
+profiles::ConversionError error(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (std::string_view p : parts) text += p;
+    return profiles::ConversionError(text);
+}
 }  // namespace
 
 std::string displayName(const std::filesystem::path& file)
@@ -13,84 +18,80 @@ std::string displayName(const std::filesystem::path& file)
     return std::string(name.begin(), name.end());
 }
 
-profiles::ConversionError missingTable(std::string_view table) { return error("No existe la tabla " + s(table)); }
+profiles::ConversionError missingTable(std::string_view table) { return error({"No existe la tabla ", table}); }
 
 profiles::ConversionError tableInUse(std::string_view table)
 {
-    return error("La tabla " + s(table) + " está en uso por otro programa");
+    return error({"La tabla ", table, " está en uso por otro programa"});
 }
 
-profiles::ConversionError cannotRead(std::string_view table) { return error("No se puede leer la tabla " + s(table)); }
+profiles::ConversionError cannotRead(std::string_view table) { return error({"No se puede leer la tabla ", table}); }
 
 profiles::ConversionError cannotWrite(std::string_view table)
 {
-    return error("No se puede escribir en la tabla " + s(table));
+    return error({"No se puede escribir en la tabla ", table});
 }
 
 profiles::ConversionError cannotCreate(std::string_view table, const std::filesystem::path& directory)
 {
     const std::u8string dir = directory.u8string();
-    return error("No se puede crear la tabla " + s(table) + " en la carpeta " + std::string(dir.begin(), dir.end()));
+    return error({"No se puede crear la tabla ", table, " en la carpeta ", std::string(dir.begin(), dir.end())});
 }
 
 profiles::ConversionError damaged(std::string_view table, std::string_view reason)
 {
-    return error("La tabla " + s(table) + " está dañada: " + s(reason));
+    return error({"La tabla ", table, " está dañada: ", reason});
 }
 
 profiles::ConversionError invalidDefinition(std::string_view table, std::string_view reason)
 {
-    return error("La definición de la tabla " + s(table) + " no es válida: " + s(reason));
+    return error({"La definición de la tabla ", table, " no es válida: ", reason});
 }
 
 profiles::ConversionError missingField(std::string_view table, std::string_view field)
 {
-    return error("La tabla " + s(table) + " no tiene el campo " + s(field));
+    return error({"La tabla ", table, " no tiene el campo ", field});
 }
 
 profiles::ConversionError missingIndex(std::string_view table, std::string_view index)
 {
-    return error("La tabla " + s(table) + " no tiene el índice " + s(index));
+    return error({"La tabla ", table, " no tiene el índice ", index});
 }
 
 profiles::ConversionError damagedIndex(std::string_view table, std::string_view reason)
 {
-    return error("El índice de la tabla " + s(table) + " está dañado: " + s(reason));
+    return error({"El índice de la tabla ", table, " está dañado: ", reason});
 }
 
 profiles::ConversionError indexNotMaintainable(std::string_view table)
 {
-    return error("No se pueden añadir filas a la tabla " + s(table) + " porque su índice no se puede actualizar");
+    return error({"No se pueden añadir filas a la tabla ", table, " porque su índice no se puede actualizar"});
 }
 
 profiles::ConversionError readOnly(std::string_view table)
 {
-    return error("La tabla " + s(table) + " es de solo lectura");
+    return error({"La tabla ", table, " es de solo lectura"});
 }
 
 profiles::ConversionError notAnInteger(std::string_view utf8Text)
 {
-    return error("'" + s(utf8Text) + "' no es un valor entero válido");
+    return error({"'", utf8Text, "' no es un valor entero válido"});
 }
 
 profiles::ConversionError notANumber(std::string_view utf8Text)
 {
-    return error("'" + s(utf8Text) + "' no es un valor numérico válido");
+    return error({"'", utf8Text, "' no es un valor numérico válido"});
 }
 
 profiles::ConversionError doesNotFit(std::string_view table, std::string_view field, std::string_view utf8Value)
 {
-    return error("El valor " + s(utf8Value) + " no cabe en el campo " + s(field) + " de la tabla " + s(table));
+    return error({"El valor ", utf8Value, " no cabe en el campo ", field, " de la tabla ", table});
 }
 
 profiles::ConversionError wrongType(std::string_view table, std::string_view field)
 {
-    return error("El campo " + s(field) + " de la tabla " + s(table) + " no admite ese tipo de valor");
+    return error({"El campo ", field, " de la tabla ", table, " no admite ese tipo de valor"});
 }
 
-profiles::ConversionError noCurrentRow(std::string_view table)
-{
-    return error("La tabla " + s(table) + " no tiene ninguna fila en la posición actual");
-}
 
 }  // namespace tables::errors

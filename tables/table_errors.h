@@ -28,6 +28,5 @@ profiles::ConversionError notAnInteger(std::string_view utf8Text);
 profiles::ConversionError notANumber(std::string_view utf8Text);
 profiles::ConversionError doesNotFit(std::string_view table, std::string_view field, std::string_view utf8Value);
 profiles::ConversionError wrongType(std::string_view table, std::string_view field);
-profiles::ConversionError noCurrentRow(std::string_view table);
 
 }  // namespace tables::errors
