@@ -32,7 +32,8 @@ struct MdxInfo {
     std::vector<MdxTagInfo> tags;
 };
 
-// Reads and checks the header and tag table; a damaged file throws an error naming `table`.
+// Reads and checks the header and tag table of a dBase IV index; a damaged file, or a level 7
+// index, throws an error naming `table`.
 MdxInfo readMdx(NativeFile& file, std::string_view table);
 
 // The record numbers (1-based) in the order of `tag`, walking its B-tree; numbers beyond

@@ -81,8 +81,9 @@ MdxInfo readMdx(NativeFile& file, std::string_view table)
     const char* h = header.data();
     MdxInfo info;
     info.version = static_cast<std::uint8_t>(h[mdx::kOffsetVersion]);
-    if (info.version != mdx::kVersionDbase4 && info.version != mdx::kVersionLevel7)
-        throw errors::damagedIndex(table, "no tiene el formato de un índice dBase");
+    // The level 7 index lays its tag table out differently; it is neither read nor rewritten here.
+    if (info.version == mdx::kVersionLevel7) throw errors::unsupportedIndex(table);
+    if (info.version != mdx::kVersionDbase4) throw errors::damagedIndex(table, "no tiene el formato de un índice dBase");
     info.created = {1900 + static_cast<unsigned char>(h[mdx::kOffsetCreated]), static_cast<unsigned char>(h[mdx::kOffsetCreated + 1]),
                     static_cast<unsigned char>(h[mdx::kOffsetCreated + 2])};
     const std::uint16_t pagesPerBlock = readLittleEndian16(h + mdx::kOffsetPagesPerBlock);

@@ -68,6 +68,11 @@ profiles::ConversionError indexNotMaintainable(std::string_view table)
     return error({"No se pueden añadir filas a la tabla ", table, " porque su índice no se puede actualizar"});
 }
 
+profiles::ConversionError unsupportedIndex(std::string_view table)
+{
+    return error({"El índice de la tabla ", table, " es de un formato de nivel 7 que no se puede usar"});
+}
+
 profiles::ConversionError readOnly(std::string_view table)
 {
     return error({"La tabla ", table, " es de solo lectura"});

@@ -23,6 +23,7 @@ profiles::ConversionError missingField(std::string_view table, std::string_view 
 profiles::ConversionError missingIndex(std::string_view table, std::string_view index);
 profiles::ConversionError damagedIndex(std::string_view table, std::string_view reason);
 profiles::ConversionError indexNotMaintainable(std::string_view table);
+profiles::ConversionError unsupportedIndex(std::string_view table);
 profiles::ConversionError readOnly(std::string_view table);
 profiles::ConversionError notAnInteger(std::string_view utf8Text);
 profiles::ConversionError notANumber(std::string_view utf8Text);

@@ -146,6 +146,19 @@ TEST(DamagedTable, EachDamageOfTheIndexGivesAnErrorNamingTheTable)
     }
 }
 
+TEST(DamagedTable, ALevel7IndexIsRefusedRatherThanMisread)
+{
+    tabletest::TempDir dir;
+    writeTable(dir / "DANADA.DBF", 10);
+    std::string bytes = tabletest::readFile(dir / "DANADA.MDX");
+    bytes[0] = 3;  // its tag table has another layout
+    tabletest::writeFile(dir / "DANADA.MDX", bytes);
+    const std::string expected = "El índice de la tabla DANADA.DBF es de un formato de nivel 7 que no se puede usar";
+    EXPECT_EQ(errorOf([&] { readEverything(dir / "DANADA.DBF", true); }), expected);
+    EXPECT_EQ(errorOf([&] { DbfTable::open(dir / "DANADA.DBF", OpenMode::Shared).beginAppend(); }), expected);
+    EXPECT_EQ(errorOf([&] { readEverything(dir / "DANADA.DBF", false); }), "(no error)") << "the rows themselves still read";
+}
+
 TEST(DamagedTable, RandomDamageNeverCrashes)
 {
     tabletest::TempDir dir;
