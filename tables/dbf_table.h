@@ -35,7 +35,8 @@ class DbfTable {
 public:
     // Creates `file` (replacing a table of that name; an existing .MDX of that name is replaced or removed).
     static void create(const std::filesystem::path& file, const TableSchema& schema, const CreateOptions& options = {});
-    // Opens an existing table. Text in an OEM code page is translated to `ansiCodePage` on read.
+    // Opens an existing table, its file name matched without regard to case; a read-only file opens for
+    // reading. Text in an OEM code page is translated to `ansiCodePage` on read (and back on append).
     // Exclusive mode takes a lock that other processes see; a table held by another is an error.
     static DbfTable open(const std::filesystem::path& file, OpenMode mode, int ansiCodePage = 1252);
 
@@ -48,7 +49,7 @@ public:
     // The last-update date close() writes after appends; today when unset (tests fix it for exact bytes).
     void setUpdateDate(int year, int month, int day);
 
-    const std::string& tableName() const;  // file name as given, for messages
+    const std::string& tableName() const;  // the file name as found on disk, for messages
     int fieldIndex(std::string_view name) const;  // throws when the table lacks the field
     bool hasField(std::string_view name) const;
 
