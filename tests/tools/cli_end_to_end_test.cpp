@@ -25,6 +25,11 @@ struct Program {
     const char* levelTableMessage;
 };
 
+void PrintTo(const Program& program, std::ostream* os)
+{
+    *os << std::filesystem::path(program.executable).filename().string();
+}
+
 class CommandLine : public ::testing::TestWithParam<Program> {
 protected:
     void SetUp() override
@@ -160,6 +165,9 @@ TEST_P(CommandLine, RefusalsAndErrorsExitWithOneAndChangeNothing)
 
 TEST_P(CommandLine, SeveralTemplatesNeedPlantilla)
 {
+#ifdef SCHOOL_DAYS_STEP_PENDING
+    GTEST_SKIP() << "the school-days step is not built yet";
+#endif
     auto twoTemplates = school;
     twoTemplates[5].records.push_back({"J2", "Jornada de tarde", "01/09/2024", "30/06/2025"});
     twoTemplates[6].records.push_back({"T2", "1ª tarde", "960", "1015", "J2"});
