@@ -388,22 +388,26 @@ void MainFormTest::templateChoiceWithNormalCursor()
 {
     struct Chooser : inbound::TemplateChooser {
         ScriptedPerson* person;
-        bool busyWhileChoosing = true;
+        int* asked;
+        bool* busyWhileChoosing;
         std::string chooseTemplate(const std::filesystem::path&) override
         {
-            busyWhileChoosing = person->busy;
+            ++*asked;
+            *busyWhileChoosing = person->busy;
             return "B";
         }
     };
     ProgramFolder folder;
     ScriptedPerson person;
-    Chooser* chooser = nullptr;
+    int asked = 0;
+    bool busyWhileChoosing = true;
     bool busyAfterChoice = false;
     shell::Conversions conversions;
     conversions.templateChooser = [&](QWidget*) {
         auto made = std::make_unique<Chooser>();
         made->person = &person;
-        chooser = made.get();
+        made->asked = &asked;
+        made->busyWhileChoosing = &busyWhileChoosing;
         return made;
     };
     conversions.inbound = [&](const inbound::InboundRequest& request) {
@@ -414,8 +418,8 @@ void MainFormTest::templateChoiceWithNormalCursor()
     TMForm form(profiles::rayuela(), folder.places(profiles::rayuela()), conversions, &person);
     form.FormCreate({});
     buttonOf(form, "BExportar")->click();
-    QVERIFY(chooser);
-    QVERIFY(!chooser->busyWhileChoosing);
+    QCOMPARE(asked, 1);
+    QVERIFY(!busyWhileChoosing);
     QVERIFY(busyAfterChoice);
     QCOMPARE(form.plantillaElegida(), std::string("B"));
     QCOMPARE(person.told, QStringList{"Proceso finalizado"});
