@@ -1,147 +1,29 @@
-// The main window offscreen: its contents for both profiles, the command line, what the handlers do
-// with each outcome of a run, the error boundary, the real file dialog and messages, the flag and help.
-#include "modal_driver.h"
-#include "profiles/conversion_error.h"
-#include "shell/application.h"
-#include "shell/gradient_panel.h"
+// The main window offscreen with a scripted person: its contents for both profiles, the command line,
+// what the handlers make of each outcome of a run, the busy cursor, the result flag and help.
 #include "shell/help_window.h"
-#include "shell/main_form.h"
-#include "shell/qt_person.h"
+#include "window_test_support.h"
 
-#include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using shell::TMForm;
+using namespace window_test;
 
 namespace {
-
-const profiles::Profile& profileNamed(const QString& id)
-{
-    return id == QLatin1String("yedra") ? profiles::yedra() : profiles::rayuela();
-}
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// A program folder of its own per test: Horvane.ini and the level table are looked for here.
-struct ProgramFolder {
-    QTemporaryDir dir;
-    shell::Places places(const profiles::Profile& profile) const
-    {
-        const std::filesystem::path root = dir.path().toStdString();
-        return {root, root / "HTEMP", root / std::string(profile.levelTableFile), root / "Horvane.ini"};
-    }
-    QString file(const QString& name) const { return dir.filePath(name); }
-    // The bytes of Horvane.ini, or a null array when there is none.
-    QByteArray ini() const
-    {
-        QFile f(file(QStringLiteral("Horvane.ini")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-};
-
-QByteArray iniWith(int flag) { return "[Transformadores]\r\nTransformado=" + QByteArray::number(flag) + "\r\n"; }
-
-// Answers the file dialog from a script and records what the person was shown and when.
-struct ScriptedPerson : shell::Person {
-    std::deque<std::optional<std::filesystem::path>> answers;  // none left: the dialog is cancelled
-    QStringList told, errors, details;
-    bool busy = false;
-    bool busyWhileShown = false;
-
-    std::optional<std::filesystem::path> chooseExchangeDocument(const std::filesystem::path&) override
-    {
-        busyWhileShown |= busy;
-        if (answers.empty())
-            return std::nullopt;
-        auto answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void tell(const std::string& text, const std::string& more) override
-    {
-        busyWhileShown |= busy;
-        told << QString::fromStdString(text);
-        details << QString::fromStdString(more);
-    }
-    void showError(const std::string& text) override
-    {
-        busyWhileShown |= busy;
-        errors << QString::fromStdString(text);
-    }
-    void setBusy(bool on) override { busy = on; }
-};
-
-// Runs standing in for the conversions: they record each call and answer as told.
-struct FakeRuns {
-    QStringList calls;
-    QString answer = QStringLiteral("nodocument");
-    bool busyInRun = false;
-    ScriptedPerson* person = nullptr;
-
-    void misbehave()
-    {
-        if (answer == QLatin1String("conversionerror"))
-            throw profiles::ConversionError("'12:3x' no es un valor entero válido");
-        if (answer == QLatin1String("stdexception"))
-            throw std::runtime_error("disco");
-    }
-    shell::Conversions conversions()
-    {
-        shell::Conversions c;
-        c.inbound = [this](const inbound::InboundRequest&) {
-            calls << QStringLiteral("inbound");
-            busyInRun = person && person->busy;
-            misbehave();
-            if (answer == QLatin1String("finished"))
-                return inbound::InboundResult{inbound::InboundOutcome::Finished, {}};
-            if (answer == QLatin1String("nolevel"))
-                return inbound::InboundResult{inbound::InboundOutcome::NoLevelTable, {}};
-            return inbound::InboundResult{inbound::InboundOutcome::NoDocument, {}};
-        };
-        c.outbound = [this](const outbound::OutboundRequest&) {
-            calls << QStringLiteral("outbound");
-            busyInRun = person && person->busy;
-            misbehave();
-            if (answer == QLatin1String("finished"))
-                return outbound::OutboundResult{outbound::OutboundOutcome::Finished, {}};
-            if (answer == QLatin1String("noperiodos"))
-                return outbound::OutboundResult{outbound::OutboundOutcome::NoPeriodos, {}};
-            return outbound::OutboundResult{outbound::OutboundOutcome::NoDocument, {}};
-        };
-        return c;
-    }
-};
-
-std::vector<std::string> toStd(const QStringList& list)
-{
-    std::vector<std::string> out;
-    for (const QString& s : list)
-        out.push_back(s.toStdString());
-    return out;
-}
 
 bool near(QColor a, QColor b)
 {
     return std::abs(a.red() - b.red()) <= 4 && std::abs(a.green() - b.green()) <= 4 && std::abs(a.blue() - b.blue()) <= 4;
 }
 
-QPushButton* buttonOf(TMForm& form, const char* name) { return form.findChild<QPushButton*>(QLatin1String(name)); }
-
 }  // namespace
 
 class MainFormTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void windowContents_data();
     void windowContents();
     void commandLine_data();
@@ -150,21 +32,10 @@ private slots:
     void outcomes();
     void errorLeavesEarlierFlag();
     void templateChoiceWithNormalCursor();
-    void cancelledDialogInEmbeddedMode();
-    void typedNameOfMissingFile();
-    void secondClickReusesEarlierPath();
-    void errorDialog();
-    void unwritableIniIsShownAndWindowCloses();
-    void messageDetails();
     void help();
     void helpPagesAreWhole_data();
     void helpPagesAreWhole();
 };
-
-void MainFormTest::initTestCase()
-{
-    QVERIFY(shell::installSpanishTranslations(*qobject_cast<QApplication*>(QCoreApplication::instance())));
-}
 
 void MainFormTest::windowContents_data()
 {
@@ -423,235 +294,6 @@ void MainFormTest::templateChoiceWithNormalCursor()
     QVERIFY(busyAfterChoice);
     QCOMPARE(form.plantillaElegida(), std::string("B"));
     QCOMPARE(person.told, QStringList{"Proceso finalizado"});
-}
-
-// With Qt's own dialogs from here on.
-
-namespace {
-
-struct SeenDialog {
-    QString kind, title, text, detailed;
-    QStringList buttons;  // the answers; a details toggle is not one
-    QString detailsToggle;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool busyCursor = false;
-};
-
-SeenDialog look(QWidget* w)
-{
-    SeenDialog seen;
-    seen.kind = QString::fromLatin1(w->metaObject()->className());
-    seen.title = w->windowTitle();
-    seen.busyCursor = QApplication::overrideCursor() != nullptr;
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-        seen.text = box->text();
-        seen.detailed = box->detailedText();
-        seen.icon = box->icon();
-        for (QAbstractButton* b : box->buttons()) {
-            if (box->buttonRole(b) == QMessageBox::ActionRole)
-                seen.detailsToggle = b->text();
-            else
-                seen.buttons << b->text();
-        }
-    }
-    return seen;
-}
-
-ModalDriver::Step acceptMessage(SeenDialog& seen)
-{
-    return [&seen](QWidget* w) {
-        seen = look(w);
-        if (auto* box = qobject_cast<QMessageBox*>(w))
-            box->defaultButton()->click();
-    };
-}
-
-ModalDriver::Step typeFileName(const QString& name, QString* directory = nullptr, QString* shownName = nullptr)
-{
-    return [=](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        if (!dialog)
-            return;
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (directory)
-            *directory = dialog->directory().absolutePath();
-        if (shownName)
-            *shownName = edit->text();
-        edit->setText(name);
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
-    };
-}
-
-}  // namespace
-
-void MainFormTest::cancelledDialogInEmbeddedMode()
-{
-    ProgramFolder folder;
-    TMForm form(profiles::rayuela(), folder.places(profiles::rayuela()));
-    QSignalSpy closed(&form, &TMForm::closed);
-    form.FormCreate(shell::parseCommandLine({"exportar", "1A2B"}));
-
-    QString title, filters, suffix, openText;
-    bool anyFile = false, qtDialog = false, busy = true;
-    SeenDialog message;
-    ModalDriver driver;
-    driver
-        .then([&](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            QVERIFY(dialog);
-            title = dialog->windowTitle();
-            filters = dialog->nameFilters().join(QLatin1Char('|'));
-            suffix = dialog->defaultSuffix();
-            anyFile = dialog->fileMode() == QFileDialog::AnyFile;
-            qtDialog = dialog->testOption(QFileDialog::DontUseNativeDialog);
-            openText = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->text();
-            busy = QApplication::overrideCursor() != nullptr;
-            dialog->reject();
-        })
-        .then(acceptMessage(message));
-    form.show();
-    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 20000);
-    QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
-
-    QCOMPARE(title, QStringLiteral("Archivo XML"));
-    QCOMPARE(filters, QStringLiteral("*.xml"));
-    QCOMPARE(suffix, QStringLiteral("xml"));
-    QVERIFY(anyFile);
-    QVERIFY(qtDialog);
-    QVERIFY2(openText.contains(QLatin1String("Abrir")), qPrintable(openText));  // Qt's dialogs speak Spanish
-    QVERIFY(!busy);
-    QCOMPARE(message.kind, QStringLiteral("QMessageBox"));
-    QCOMPARE(message.title, QStringLiteral("Tessaro"));
-    QCOMPARE(message.text, QStringLiteral("No existe archivo"));
-    QCOMPARE(message.buttons, QStringList{"Aceptar"});
-    QVERIFY(message.detailsToggle.isEmpty());
-    QCOMPARE(message.icon, QMessageBox::NoIcon);
-    QVERIFY(form.archivoXML().empty());
-    QCOMPARE(form.resultFlag(), -1);
-    QCOMPARE(closed.count(), 1);
-    QVERIFY(!form.isVisible());
-    QCOMPARE(folder.ini(), iniWith(-1));
-}
-
-void MainFormTest::typedNameOfMissingFile()
-{
-    ProgramFolder folder;
-    TMForm form(profiles::yedra(), folder.places(profiles::yedra()));
-    form.FormCreate({});
-    form.show();
-    SeenDialog message;
-    ModalDriver driver;
-    driver.then(typeFileName(folder.file("no-existe"))).then(acceptMessage(message));
-    buttonOf(form, "BImportar")->click();
-    QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
-
-    QCOMPARE(message.title, QStringLiteral("Tessane"));
-    QCOMPARE(message.text, QStringLiteral("No existe archivo"));
-    // The default extension is added to a typed name without one.
-    QCOMPARE(QString::fromStdString(form.archivoXML().string()), folder.file("no-existe.xml"));
-    QCOMPARE(form.resultFlag(), 0);
-    QVERIFY(form.isVisible());
-}
-
-void MainFormTest::secondClickReusesEarlierPath()
-{
-    ProgramFolder folder;
-    const QString school = folder.file("escuela.xml");
-    QFile(school).open(QIODevice::WriteOnly);
-    TMForm form(profiles::rayuela(), folder.places(profiles::rayuela()));  // the real runs
-    form.FormCreate({});
-    form.show();
-
-    SeenDialog first, second;
-    QString secondDirectory, secondName;
-    ModalDriver driver;
-    driver.then(typeFileName(school))
-        .then(acceptMessage(first))
-        .then([&](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            secondDirectory = dialog->directory().absolutePath();
-            secondName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-            dialog->reject();
-        })
-        .then(acceptMessage(second));
-    buttonOf(form, "BExportar")->click();
-    buttonOf(form, "BExportar")->click();
-    QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
-
-    // The level table is missing beside this program: the run got as far as that check both times,
-    // so the second run found the document chosen in the first.
-    const QString levelMessage = qs(profiles::rayuela().levelTableMessage);
-    QCOMPARE(first.text, levelMessage);
-    QCOMPARE(second.text, levelMessage);
-    QCOMPARE(secondDirectory, folder.dir.path());
-    QCOMPARE(secondName, QStringLiteral("escuela.xml"));
-    QCOMPARE(QString::fromStdString(form.archivoXML().string()), school);
-    QCOMPARE(form.resultFlag(), 0);
-    QVERIFY(form.isVisible());
-}
-
-void MainFormTest::errorDialog()
-{
-    ProgramFolder folder;
-    FakeRuns runs;
-    runs.answer = QStringLiteral("conversionerror");
-    TMForm form(profiles::rayuela(), folder.places(profiles::rayuela()), runs.conversions());
-    form.FormCreate(shell::parseCommandLine({"sincronizar", "1a2b"}));
-    form.show();
-    SeenDialog error;
-    ModalDriver driver;
-    driver.then(typeFileName(folder.file("escuela.xml"))).then(acceptMessage(error));
-    buttonOf(form, "BExportar")->click();
-    QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
-
-    QCOMPARE(error.text, QStringLiteral("'12:3x' no es un valor entero válido."));
-    QCOMPARE(error.title, QStringLiteral("Tessaro"));
-    QCOMPARE(error.icon, QMessageBox::Critical);
-    QCOMPARE(error.buttons, QStringList{"Aceptar"});
-    QVERIFY2(!error.busyCursor, "the cursor is back to the default when the error shows");
-    QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(form.resultFlag(), 0);
-    QVERIFY(form.isVisible());
-    form.close();
-    QCOMPARE(folder.ini(), iniWith(0));
-}
-
-void MainFormTest::unwritableIniIsShownAndWindowCloses()
-{
-    ProgramFolder folder;
-    shell::Places places = folder.places(profiles::rayuela());
-    places.horvaneIni = places.executableDirectory / "no-existe" / "Horvane.ini";
-    TMForm form(profiles::rayuela(), places);
-    QSignalSpy closed(&form, &TMForm::closed);
-    form.FormCreate(shell::parseCommandLine({"sincronizar", "1A2B"}));
-    form.show();
-    QCoreApplication::processEvents();
-    SeenDialog error;
-    ModalDriver driver;
-    driver.then(acceptMessage(error));
-    buttonOf(form, "BClose")->click();
-    QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
-
-    QCOMPARE(error.text, QStringLiteral("No se pudo escribir el resultado en %1.")
-                             .arg(QString::fromStdString(places.horvaneIni.string())));
-    QCOMPARE(error.icon, QMessageBox::Critical);
-    QCOMPARE(closed.count(), 1);
-    QVERIFY(!form.isVisible());
-}
-
-void MainFormTest::messageDetails()
-{
-    QWidget owner;
-    shell::QtPerson person(&owner, QStringLiteral("Tessane"));
-    SeenDialog seen;
-    ModalDriver driver;
-    driver.then(acceptMessage(seen));
-    person.tell("Proceso finalizado", "ASIGNOMT: 12 filas");
-    QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
-    QCOMPARE(seen.text, QStringLiteral("Proceso finalizado"));
-    QCOMPARE(seen.detailed, QStringLiteral("ASIGNOMT: 12 filas"));
-    QCOMPARE(seen.buttons, QStringList{"Aceptar"});
-    QVERIFY2(seen.detailsToggle.startsWith(QLatin1String("Mostrar")), qPrintable(seen.detailsToggle));
 }
 
 void MainFormTest::help()
