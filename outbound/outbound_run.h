@@ -5,6 +5,7 @@
 #include "profiles/profile.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace outbound {
@@ -31,6 +32,8 @@ struct OutboundRequest {
     std::filesystem::path workingDirectory;
     const profiles::Profile* profile = nullptr;
     const exchange::AnsiCodePage* codePage = nullptr;  // the user's when null
+    // The result's "fecha" (ANSI); the moment of the run in the user's regional settings when unset.
+    std::optional<std::string> fixedFecha;
 };
 
 struct OutboundResult {
