@@ -32,9 +32,11 @@ OpenTables openWorkingTables(const tables::WorkingTables& store)
     OpenTables open;
     open.tables.reserve(workingTableOrder.size());
     for (const std::string_view name : workingTableOrder) {
-        if (!store.exists(name))
-            throw profiles::ConversionError("No se encuentra la tabla " + std::string(name) + ".DBF en " +
-                                            store.directory().string());
+        if (!store.exists(name)) {
+            const std::u8string folder = store.directory().u8string();
+            throw profiles::ConversionError("No existe la tabla " + std::string(name) + ".DBF en la carpeta " +
+                                            std::string(folder.begin(), folder.end()));
+        }
         open.tables.push_back(store.open(name, tables::OpenMode::Exclusive));
     }
     return open;
