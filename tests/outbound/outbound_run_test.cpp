@@ -319,8 +319,9 @@ TEST_F(OutboundRunTest, AnErrorLeavesNoNewFileAndTheTablesClosed)
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
         EXPECT_EQ(readFile(result()), "an earlier result");
         for (const char* table : {"SOLUC", "PROFT", "DIASHORAST", "ASIGT"}) {
-            if (!c.removedTable || std::string(table) != c.removedTable)
+            if (!c.removedTable || std::string(table) != c.removedTable) {
                 EXPECT_NO_THROW(tables::WorkingTables(work(), 1252).open(table, tables::OpenMode::Exclusive).close());
+            }
         }
         for (const auto& f : fs::directory_iterator(documents()))
             EXPECT_TRUE(f.path() == document() || f.path() == result()) << f.path();
@@ -328,38 +329,49 @@ TEST_F(OutboundRunTest, AnErrorLeavesNoNewFileAndTheTablesClosed)
 }
 
 // SOLUC as other programs write it: dBase III with numeric DIA and HORA, level 7 with binary integers.
+// Each result must equal the one from the same rows written by our own engine as a dBase IV table.
 TEST_F(OutboundRunTest, ReadsSolucAsOtherProgramsWriteIt)
 {
-    const School school = sampleSchool();
-    writeWorkingTables(work(), school);
+    writeWorkingTables(work(), sampleSchool());
     writeFile(document(), exchangeDocument());
     const fs::path lines = dir_.path() / "soluc.txt";
-    writeFile(lines, solucAsLines(school));
+
+    // python3-dbf strips the blanks around every text it stores.
+    School stripped = sampleSchool();
+    for (Row& row : stripped.soluc)
+        for (auto& [name, value] : row) {
+            const auto first = value.find_first_not_of(" \t");
+            value = first == std::string::npos ? "" : value.substr(first, value.find_last_not_of(" \t") - first + 1);
+        }
 
     const struct {
         const char* writer;
+        School school;
         std::function<void()> write;
     } cases[] = {
-        {"python3-dbf, dBase III",
+        {"python3-dbf, dBase III", stripped,
          [&] {
-             ASSERT_EQ(runCommand(std::string(SYSTEM_PYTHON3) + " '" SOLUC_WRITER_DB3 "' '" +
+             EXPECT_EQ(runCommand(std::string(SYSTEM_PYTHON3) + " '" SOLUC_WRITER_DB3 "' '" +
                                   (work() / "soluc.dbf").string() + "' '" + lines.string() + "'"),
                        0);
          }},
-        {"Free Pascal TDbf, level 7",
-         [&] {
-             ASSERT_EQ(runCommand("'" SOLUC_WRITER_LEVEL7 "' '" + work().string() + "' '" + lines.string() + "'"), 0);
-         }},
-        {"our engine, level 7",
-         [&] { writeTable(work() / "SOLUC.DBF", solucSchema(), school.soluc, tables::DbaseLevel::Level7); }},
+        {"Free Pascal TDbf, level 7", sampleSchool(),
+         [&] { EXPECT_EQ(runCommand("'" SOLUC_WRITER_LEVEL7 "' '" + work().string() + "' '" + lines.string() + "'"), 0); }},
+        {"our engine, level 7", sampleSchool(),
+         [&] { writeTable(work() / "SOLUC.DBF", solucSchema(), sampleSchool().soluc, tables::DbaseLevel::Level7); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.writer);
-        for (const auto& f : fs::directory_iterator(work()))
-            if (f.path().stem() == "SOLUC" || f.path().stem() == "soluc")
-                fs::remove(f.path());
+        writeTable(work() / "SOLUC.DBF", solucSchema(), c.school.soluc);
+        const std::string expected = servicioElement(runToResult());
+
+        fs::remove(work() / "SOLUC.DBF");
+        writeFile(lines, solucAsLines(c.school));
         c.write();
-        EXPECT_EQ(servicioElement(runToResult()), expectedSampleResult());
+        EXPECT_EQ(servicioElement(runToResult()), expected);
+        for (const auto& f : fs::directory_iterator(work()))
+            if (f.path().stem() == "soluc")
+                fs::remove(f.path());
     }
 }
 
