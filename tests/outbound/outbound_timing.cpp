@@ -11,6 +11,13 @@
 
 using namespace outbound_test;
 
+// A four-character abbreviation for teacher t: "T" and three base-36 digits.
+static std::string abbreviation(long t)
+{
+    const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    return std::string{'T', digits[t / 1296 % 36], digits[t / 36 % 36], digits[t % 36]};
+}
+
 int main(int argc, char** argv)
 {
     const long entries = argc > 1 ? std::atol(argv[1]) : 20000;
@@ -21,7 +28,7 @@ int main(int argc, char** argv)
     // 40 subjects x 100 groups, 5 days x 8 slots; every eighth entry unplaced.
     School school;
     for (long t = 0; t < teachers; ++t)
-        school.proft.push_back({{"ABREV", "P" + std::to_string(t)}, {"X_EMPLEADO", std::to_string(100000 + t)},
+        school.proft.push_back({{"ABREV", abbreviation(t)}, {"X_EMPLEADO", std::to_string(100000 + t)},
                                 {"F_TOMAPOS", "01/09/2020"}});
     for (int g = 0; g < 100; ++g) {
         school.grupost.push_back({{"ABREV", "G" + std::to_string(g)}, {"CLAVE", std::to_string(5000 + g)}});
@@ -39,7 +46,7 @@ int main(int argc, char** argv)
                                          {"HORAHASTA", std::to_string(8 + h) + ":25"}});
     school.periodos.push_back({{"FECINI", "01/09/2023"}, {"FECFIN", "30/06/2024"}});
     for (long e = 0; e < entries; ++e)
-        school.soluc.push_back({{"PROF", "P" + std::to_string(e % teachers)},
+        school.soluc.push_back({{"PROF", abbreviation(e % teachers)},
                                 {"DIA", e % 8 == 7 ? "0" : std::to_string(e % 5 + 1)},
                                 {"HORA", std::to_string(e % 8 + 1)},
                                 {"ASIG", "A" + std::to_string(e % 40)},
