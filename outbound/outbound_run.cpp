@@ -137,6 +137,10 @@ OutboundResult runOutbound(const OutboundRequest& request)
 std::string OutboundReport::describe() const
 {
     std::string text;
+    if (!resultFile.empty()) {
+        const std::u8string path = resultFile.u8string();
+        text += "Documento de resultado: " + std::string(path.begin(), path.end()) + "\n";
+    }
     text += "Profesores: " + std::to_string(teachers) + "\n";
     text += "Entradas del horario: " + std::to_string(entries) + "\n";
     text += "Entradas colocadas (actividades escritas): " + std::to_string(placedEntries) + "\n";

@@ -18,7 +18,8 @@ struct OutboundReport {
     std::size_t missingSlot = 0;
     std::size_t missingGroup = 0;
     std::filesystem::path resultFile;
-    std::string describe() const;  // Spanish lines, UTF-8
+    // Spanish lines for the person (UTF-8): the result file, then the counts.
+    std::string describe() const;
 };
 
 enum class OutboundOutcome {

@@ -136,7 +136,9 @@ TEST_F(OutboundRunTest, JoinsEveryPlacedEntryIntoTheTeachersTimetables)
     EXPECT_EQ(report.missingSlot, 1u);
     EXPECT_EQ(report.missingGroup, 1u);
     EXPECT_EQ(report.resultFile, result());
+    const std::u8string path = result().u8string();
     EXPECT_EQ(report.describe(),
+              "Documento de resultado: " + std::string(path.begin(), path.end()) + "\n"
               "Profesores: 4\n"
               "Entradas del horario: 9\n"
               "Entradas colocadas (actividades escritas): 6\n"
