@@ -12,7 +12,10 @@
 #include "tables/working_tables.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace outbound {
 namespace {
