@@ -65,9 +65,8 @@ int importDocument(const CliCommand& command, const profiles::Profile& profile, 
     case outbound::OutboundOutcome::Finished:
         break;
     }
-    out << "Proceso finalizado\n"
-        << "Resultado: " << result.report.resultFile.string() << "\n"
-        << result.report.describe();
+    // The report names the result document first.
+    out << "Proceso finalizado\n" << result.report.describe();
     return finished;
 }
 

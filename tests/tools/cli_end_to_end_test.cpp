@@ -119,6 +119,38 @@ TEST_P(CommandLine, ExportarConvertsARealisticDocument)
     EXPECT_EQ(inbound_test::readRows(htemp / "ASIGNOMT.DBF", {"COD"}).size(), 15u);
 }
 
+TEST_P(CommandLine, ImportarWritesTheResultBesideTheDocument)
+{
+    inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(school));
+    ASSERT_EQ(run("exportar centro.xml").status, 0);
+    const tables::TableSchema soluc{"SOLUC",
+                                    {{"PROF", tables::FieldType::Character, 4},
+                                     {"DIA", tables::FieldType::Integer},
+                                     {"HORA", tables::FieldType::Integer},
+                                     {"ASIG", tables::FieldType::Character, 4},
+                                     {"CODGRUPO", tables::FieldType::Character, 4},
+                                     {"TAREA", tables::FieldType::Character, 12},
+                                     {"AULA", tables::FieldType::Character, 4}},
+                                    {}};
+    tables::DbfTable::create(htemp / "SOLUC.DBF", soluc);
+    auto table = tables::DbfTable::open(htemp / "SOLUC.DBF", tables::OpenMode::Exclusive);
+    table.beginAppend();
+    table.setText(table.fieldIndex("PROF"), "ABC");
+    table.setInteger(table.fieldIndex("DIA"), 1);
+    table.setInteger(table.fieldIndex("HORA"), 1);
+    table.setText(table.fieldIndex("ASIG"), "Leng");
+    table.setText(table.fieldIndex("CODGRUPO"), "1 ES");
+    table.post();
+    table.close();
+
+    const auto output = run("importar centro.xml");
+    ASSERT_EQ(output.status, 0) << output.err;
+    EXPECT_TRUE(output.out.starts_with("Proceso finalizado\nDocumento de resultado: ")) << output.out;
+    EXPECT_NE(output.out.find("ResultadoHorvancentro.xml\n"), std::string::npos) << output.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "ResultadoHorvancentro.xml"));
+    EXPECT_EQ(output.err, "");
+}
+
 TEST_P(CommandLine, NivelesNamesAnotherLevelTable)
 {
     inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(school));
