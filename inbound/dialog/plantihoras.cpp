@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -61,6 +60,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geom
     QPalette palette = result->palette();
     palette.setColor(QPalette::WindowText, colour);
     result->setPalette(palette);
+    result->setForegroundRole(QPalette::WindowText);
     return result;
 }
 
@@ -86,8 +86,9 @@ TPlantillas::TPlantillas(std::filesystem::path archivoXML, const exchange::AnsiC
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFont(fontOf("MS Sans Serif", 11, false));
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
+    QPalette buttonFace = palette();
+    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+    setPalette(buttonFace);
     move(368, 228);
     resize(369, 193);
 
@@ -138,9 +139,6 @@ TPlantillas::TPlantillas(std::filesystem::path archivoXML, const exchange::AnsiC
     setTabOrder(BitBtnContinuar, ComboBoxPlantilla);
     setTabOrder(ComboBoxPlantilla, ListBox1);
     BitBtnContinuar->setFocus();
-
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { emit helpRequested(kHelpTopic); });
 }
 
 TPlantillas::~TPlantillas() = default;
@@ -226,6 +224,12 @@ void TPlantillas::keyPressEvent(QKeyEvent* event)
     // There is no way to cancel: Escape does not close the dialog.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        return;
+    }
+    // Every control of the dialog leads to the same help topic.
+    if (event->key() == Qt::Key_F1) {
+        event->accept();
+        emit helpRequested(kHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(combo->palette().color(QPalette::Base), QColor(Qt::yellow));
         for (const char* name : {"LabelNombre", "LabelPlanFec1", "LabelPlanFec2", "Label1"}) {
             auto* label = child<QLabel>(&dialog, name);
-            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+            QCOMPARE(label->palette().color(label->foregroundRole()), QColor(128, 0, 0));
             QCOMPARE(label->font().pixelSize(), 16);
             QVERIFY(label->font().bold());
         }
