@@ -64,7 +64,7 @@ TEST(WholeNumber, DecimalWithOptionalSignWithin32Bits)
 TEST(WholeNumber, MessageShowsTheGivenSpelling)
 {
     try {
-        inbound::wholeNumber("ma\xF1ana", "mañana");
+        inbound::wholeNumber("ma\xF1" "ana", "mañana");
         FAIL() << "accepted";
     } catch (const profiles::ConversionError& error) {
         EXPECT_STREQ(error.what(), "'mañana' no es un valor entero válido");

@@ -98,10 +98,12 @@ TEST_F(SchoolDaysTest, ManySlotsFollowTheIndexAndReadAlikeInIndependentReaders)
     }
     ASSERT_EQ(number, 25);
 
+    // The 2048-byte file header, the tag's block and one leaf of 63 keys would not hold 280 keys.
+    EXPECT_GT(std::filesystem::file_size(tables_->file("DIASHORAST2", "MDX")), 2048u + 2 * 1024u);
     EXPECT_EQ(read("DIASHORAST2"), provisional);
     EXPECT_EQ(read("DIASHORAST"), numbered);
 
-    const std::filesystem::path dbfread = root() / "dbfread.py";
+    const std::filesystem::path dbfread = root() / "read_with_dbfread.py";
     const std::filesystem::path xbase = root() / "xbase_index.pl";
     std::ofstream(dbfread) << kDbfread;
     std::ofstream(xbase) << kXBaseIndex;
