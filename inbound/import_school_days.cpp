@@ -2,6 +2,7 @@
 // DIASHORAST, numbered in start order through DIASHORAST2 and its ORDEN index; the template goes to PERIODOS.
 #include "inbound/clock_text.h"
 #include "inbound/inbound_steps.h"
+#include "inbound/whole_number.h"
 
 #include <array>
 #include <system_error>
@@ -42,7 +43,7 @@ void removeLeftovers(const tables::WorkingTables& tables)
 
 std::int32_t minutesOf(const std::string& text, const exchange::ExchangeDocument& document)
 {
-    return wholeNumber(text, document.codePage().toUtf8(text));
+    return wholeNumber(text, document.codePage());
 }
 
 // Seven rows per slot of the chosen template, in document order, with provisional slot numbers that

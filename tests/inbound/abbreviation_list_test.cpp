@@ -90,14 +90,14 @@ TEST(AbbreviationList, RefusesWhenNoCandidateOfTheWidthIsFree)
 TEST(WholeNumber, ReadsDecimalKeysAndRefusesTheRest)
 {
     const std::pair<const char*, std::int32_t> numbers[] = {
-        {"123", 123}, {"00123", 123}, {"0", 0}, {"-5", -5}, {"+7", 7},
+        {"123", 123}, {"00123", 123}, {"0", 0}, {"-5", -5}, {"+7", 7}, {"510", 510}, {"0090", 90},
         {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
     };
     for (const auto& [text, value] : numbers)
         EXPECT_EQ(inbound::wholeNumber(text, cp1252()), value) << text;
 
     for (const char* text : {"", "12a", "1.0", "1 2", "+", "-", "--1", "+-1", "0x1A", "2147483648", "-2147483649",
-                             "99999999999999999999"}) {
+                             "99999999999999999999", "8:30", "510 ", " 510", "1e3", "$1E"}) {
         try {
             inbound::wholeNumber(text, cp1252());
             ADD_FAILURE() << "accepted " << text;

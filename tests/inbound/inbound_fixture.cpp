@@ -10,19 +10,6 @@
 
 namespace inbound_test {
 
-TempDir::TempDir()
-{
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / ("inbound-test-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 namespace {
 
 std::string escaped(const std::string& text)
@@ -55,22 +42,6 @@ std::string exchangeXml(const std::vector<Group>& groups)
         xml += "</grupo_datos>\n";
     }
     return xml + "</BLOQUE_DATOS>\n</SERVICIO>\n";
-}
-
-void writeFile(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
-}
-
-std::string readFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 void writeLevelTable(const std::filesystem::path& file, const std::vector<LevelRow>& rows)

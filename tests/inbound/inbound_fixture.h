@@ -2,6 +2,8 @@
 // the rows of a working table as text.
 #pragma once
 
+#include "test_files.h"
+
 #include "exchange/ansi_text.h"
 #include "inbound/inbound_run.h"
 #include "profiles/profile.h"
@@ -14,19 +16,9 @@
 
 namespace inbound_test {
 
-// A folder under the system's temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using test_files::readFile;
+using test_files::TempDir;
+using test_files::writeFile;
 
 using Values = std::vector<std::string>;  // the dato of one record, UTF-8
 
@@ -37,8 +29,6 @@ struct Group {
 
 // An exchange document (UTF-8) holding the groups in order.
 std::string exchangeXml(const std::vector<Group>& groups);
-void writeFile(const std::filesystem::path& file, const std::string& bytes);
-std::string readFile(const std::filesystem::path& file);
 
 struct LevelRow {
     int key;

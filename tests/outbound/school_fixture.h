@@ -1,6 +1,8 @@
 // A small school's working tables and exchange documents on disk, for the outbound run's tests.
 #pragma once
 
+#include "test_files.h"
+
 #include "tables/dbf_table.h"
 #include "tables/field.h"
 
@@ -11,18 +13,9 @@
 
 namespace outbound_test {
 
-// A fresh directory under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using test_files::readFile;
+using test_files::TempDir;
+using test_files::writeFile;
 
 // One table row: field name and ANSI text (a whole number's decimal text for integer fields).
 using Row = std::vector<std::pair<std::string, std::string>>;
@@ -46,8 +39,6 @@ void writeWorkingTables(const std::filesystem::path& dir, const School& school, 
 // SOLUC rows as lines of values separated by "|" in solucSchema()'s field order, for the independent writers.
 std::string solucAsLines(const School& school);
 
-void writeFile(const std::filesystem::path& file, const std::string& bytes);
-std::string readFile(const std::filesystem::path& file);
 // The text from "<SERVICIO" to the end of "</SERVICIO>"; empty when there is none.
 std::string servicioElement(const std::string& bytes);
 // Runs xmllint on the file: well-formed and readable in its declared encoding.

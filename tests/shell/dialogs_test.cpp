@@ -5,14 +5,18 @@
 #include "shell/qt_person.h"
 #include "window_test_support.h"
 
+#include "inbound_fixture.h"
 #include "tables/dbf_table.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <set>
 
 using shell::TMForm;
 using namespace window_test;
@@ -80,6 +84,7 @@ private slots:
     void unwritableIniIsShownAndWindowCloses();
     void messageDetails();
     void realInboundRun();
+    void inboundRunWithTwoTemplates();
 };
 
 void DialogsTest::initTestCase()
@@ -306,6 +311,78 @@ void DialogsTest::realInboundRun()
     asignomt.close();
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(form.isVisible());
+}
+
+// The whole inbound run through the window with every real dialog: the file dialog, "Plantillas
+// Horarias" where the second template is picked, and the closing message; all nine tables follow.
+void DialogsTest::inboundRunWithTwoTemplates()
+{
+    ProgramFolder folder;
+    const shell::Places places = folder.places(profiles::rayuela());
+    std::filesystem::create_directories(places.workingDirectory);
+    inbound_test::writeLevelTable(places.levelTable, {{1, "ESO", "Secundaria"}});
+    const QString school = folder.file("escuela.xml");
+    inbound_test::writeFile(school.toStdString(),
+                            inbound_test::exchangeXml({
+                                {"MATERIAS", {{"1", "M1", "Lengua"}, {"1", "M2", "Matemáticas"}}},
+                                {"EMPLEADOS", {{"E1", "2001", "", "Ana", "Bel", "Cruz"}}},
+                                {"DEPENDENCIAS", {{"A1", "Aula 1"}}},
+                                {"CURSOS_DEL_CENTRO", {{"1", "1 ESO"}}},
+                                {"UNIDADES", {{"U1", "1 ESO A", "1"}}},
+                                {"JORNADAS_ESCOLARES",
+                                 {{"J1", "Jornada de mañana", "01/09/2024", "30/06/2025"},
+                                  {"J2", "Jornada de tarde", "16/09/2024", "20/06/2025"}}},
+                                {"TRAMOS_HORARIOS",
+                                 {{"T1", "1ª", "510", "565", "J1"},
+                                  {"T3", "2ª tarde", "1015", "1070", "J2"},
+                                  {"T2", "1ª tarde", "960", "1015", "J2"}}},
+                            }));
+
+    TMForm form(profiles::rayuela(), places);
+    form.FormCreate({});
+    form.show();
+    QString title;
+    QStringList offered;
+    SeenDialog message;
+    ModalDriver driver;
+    driver.then(typeFileName(school))
+        .then([&](QWidget* w) {
+            title = w->windowTitle();
+            auto* combo = w->findChild<QComboBox*>(QStringLiteral("ComboBoxPlantilla"));
+            auto* continuar = w->findChild<QPushButton*>(QStringLiteral("BitBtnContinuar"));
+            if (!combo || !continuar)
+                return;  // the watchdog closes it and the test fails below
+            for (int i = 0; i < combo->count(); ++i)
+                offered << combo->itemText(i);
+            combo->setCurrentIndex(1);
+            continuar->click();
+        })
+        .then(acceptMessage(message));
+    buttonOf(form, "BExportar")->click();
+    QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
+
+    QCOMPARE(title, QStringLiteral("Plantillas Horarias"));
+    QCOMPARE(offered, (QStringList{"J1", "J2"}));
+    QCOMPARE(message.text, QStringLiteral("Proceso finalizado"));
+    QCOMPARE(form.resultFlag(), 1);
+    for (const char* table : {"ASIGNOMT", "PROFT", "AULAT", "CURSOST", "GRUPOST", "ASIGT", "DIASHORAST",
+                              "DIASHORAST2", "PERIODOS"})
+        QVERIFY2(std::filesystem::exists(places.workingDirectory / (std::string(table) + ".DBF")), table);
+
+    // Only the second template's slots, in start order, and its dates.
+    std::set<inbound_test::Values> afternoon;
+    for (const auto& row : inbound_test::readRows(places.workingDirectory / "DIASHORAST.DBF",
+                                                  {"CODDIHO", "HORADESDE", "HORAHASTA"}))
+        afternoon.insert(row);
+    QVERIFY(afternoon == (std::set<inbound_test::Values>{{"T2", "16:00", "16:55"}, {"T3", "16:55", "17:50"}}));
+    const auto periodos =
+        inbound_test::readRows(places.workingDirectory / "PERIODOS.DBF", {"CJORNADA", "JORNADA", "FECINI", "FECFIN"});
+    QCOMPARE(periodos.size(), std::size_t{1});
+    QCOMPARE(qs(periodos[0][0]), QStringLiteral("J2"));
+    QCOMPARE(qs(periodos[0][1]), QStringLiteral("Jornada de tarde"));
+    QCOMPARE(qs(periodos[0][2]), QStringLiteral("16/09/2024"));
+    QCOMPARE(qs(periodos[0][3]), QStringLiteral("20/06/2025"));
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(DialogsTest)

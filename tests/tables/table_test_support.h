@@ -1,6 +1,8 @@
 // Helpers of the table tests: temporary folders, file bytes, and running the independent readers.
 #pragma once
 
+#include "test_files.h"
+
 #include "profiles/conversion_error.h"
 
 #include <filesystem>
@@ -9,22 +11,9 @@
 
 namespace tabletest {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
-std::string readFile(const std::filesystem::path& file);
-void writeFile(const std::filesystem::path& file, const std::string& bytes);
+using test_files::readFile;
+using test_files::TempDir;
+using test_files::writeFile;
 
 struct CommandResult {
     int exitCode = -1;

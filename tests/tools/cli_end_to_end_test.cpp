@@ -1,6 +1,7 @@
 // The real tessaro-cli and tessane-cli programs, each copied beside its level table and run with a
 // temporary Wine prefix, as a script or Horvane's installer would run them.
 #include "inbound_fixture.h"
+#include "school_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -123,16 +124,7 @@ TEST_P(CommandLine, ImportarWritesTheResultBesideTheDocument)
 {
     inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(school));
     ASSERT_EQ(run("exportar centro.xml").status, 0);
-    const tables::TableSchema soluc{"SOLUC",
-                                    {{"PROF", tables::FieldType::Character, 4},
-                                     {"DIA", tables::FieldType::Integer},
-                                     {"HORA", tables::FieldType::Integer},
-                                     {"ASIG", tables::FieldType::Character, 4},
-                                     {"CODGRUPO", tables::FieldType::Character, 4},
-                                     {"TAREA", tables::FieldType::Character, 12},
-                                     {"AULA", tables::FieldType::Character, 4}},
-                                    {}};
-    tables::DbfTable::create(htemp / "SOLUC.DBF", soluc);
+    tables::DbfTable::create(htemp / "SOLUC.DBF", outbound_test::solucSchema());
     auto table = tables::DbfTable::open(htemp / "SOLUC.DBF", tables::OpenMode::Exclusive);
     table.beginAppend();
     table.setText(table.fieldIndex("PROF"), "ABC");

@@ -1,0 +1,197 @@
+// A realistic school through both conversions: its document becomes the working tables, a solved
+// timetable is written over them as Horvane would, and the result document carries the school's keys.
+#include "inbound_fixture.h"
+#include "outbound/outbound_run.h"
+#include "school_fixture.h"
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+using inbound_test::Values;
+
+// Every row of a working table, the named fields as ANSI text, exactly as a later step reads them.
+std::vector<Values> ansiRows(const std::filesystem::path& table, const std::vector<std::string>& fields)
+{
+    auto t = tables::DbfTable::open(table, tables::OpenMode::Shared);
+    std::vector<Values> rows;
+    for (t.first(); !t.atEnd(); t.next()) {
+        Values row;
+        for (const std::string& field : fields)
+            row.push_back(t.text(t.fieldIndex(field)));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+using Dato = std::map<std::string, std::string>;  // nombre_dato to text (UTF-8)
+struct ResultTeacher {
+    Dato head;
+    std::vector<Dato> activities;
+};
+
+Dato datosOf(xmlNode* group)
+{
+    Dato values;
+    for (xmlNode* n = group->children; n; n = n->next)
+        if (n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST "dato")) {
+            xmlChar* name = xmlGetProp(n, BAD_CAST "nombre_dato");
+            xmlChar* text = xmlNodeGetContent(n);
+            values[reinterpret_cast<const char*>(name)] = text ? reinterpret_cast<const char*>(text) : "";
+            xmlFree(name);
+            xmlFree(text);
+        }
+    return values;
+}
+
+std::string seqOf(xmlNode* n)
+{
+    xmlChar* seq = xmlGetProp(n, BAD_CAST "seq");
+    std::string out = seq ? reinterpret_cast<const char*>(seq) : "";
+    xmlFree(seq);
+    return out;
+}
+
+// The teacher groups of a result document, read with libxml2 alone.
+std::vector<ResultTeacher> readResult(const std::filesystem::path& file)
+{
+    xmlDoc* doc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET);
+    if (!doc)
+        return {};
+    std::vector<ResultTeacher> teachers;
+    std::vector<xmlNode*> pending{xmlDocGetRootElement(doc)};
+    while (!pending.empty()) {
+        xmlNode* node = pending.back();
+        pending.pop_back();
+        for (xmlNode* n = node->last; n; n = n->prev)
+            if (n->type == XML_ELEMENT_NODE)
+                pending.push_back(n);
+        if (!seqOf(node).starts_with("HORARIO_REGULAR_PROFESOR_"))
+            continue;
+        ResultTeacher teacher{datosOf(node), {}};
+        for (xmlNode* n = node->children; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE && seqOf(n).starts_with("ACTIVIDAD_"))
+                teacher.activities.push_back(datosOf(n));
+        teachers.push_back(std::move(teacher));
+    }
+    xmlFreeDoc(doc);
+    return teachers;
+}
+
+struct Slot {
+    std::string start, end;  // minutes after midnight, as the document gives them
+};
+
+TEST(RoundTrip, RealisticSchoolKeysReachTheResultDocument)
+{
+    inbound_test::InboundScene scene;
+    scene.chooser = inbound_test::ScriptedChooser("JM");
+    inbound_test::writeLevelTable(scene.levelTable(), {{3012, "ESO", "Educación Secundaria Obligatoria"},
+                                                       {3013, "ESO", ""},
+                                                       {4001, "BACH", "Bachillerato"},
+                                                       {4002, "BACH", ""}});
+    std::filesystem::copy_file(std::filesystem::path(TEST_DATA_DIR) / "inbound" / "centro_realista.xml",
+                               scene.document(), std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(scene.run().outcome, inbound::InboundOutcome::Finished);
+
+    const auto dir = scene.htemp();
+    const auto proft = ansiRows(dir / "PROFT.DBF", {"ABREV", "CLAVE"});
+    const auto asigt = ansiRows(dir / "ASIGT.DBF", {"CASIG", "CGRUP", "CLAVE", "CLAVECURSO"});
+    const auto slots = ansiRows(dir / "DIASHORAST.DBF", {"DIA", "HORA", "CODDIHO"});
+    const auto groups = ansiRows(dir / "GRUPOST.DBF", {"ABREV", "CLAVE"});
+    ASSERT_EQ(proft.size(), 6u);
+    ASSERT_EQ(asigt.size(), 25u);
+    ASSERT_EQ(slots.size(), 30u);  // five days of six slots
+    ASSERT_EQ(groups.size(), 6u);
+
+    // The school's own keys, straight from its document.
+    const std::set<std::string> employees{"00012345", "00023456", "00034567", "00045678", "00056789", "00067890"};
+    const std::set<std::string> units{"20001", "20002", "20003", "20004", "20005", "20006"};
+    const std::set<std::string> offers{"3012", "3013", "4001"};
+    const std::map<std::string, Slot> tramos{{"1", {"510", "565"}}, {"2", {"565", "620"}}, {"R", {"620", "650"}},
+                                             {"3", {"650", "705"}}, {"4", {"705", "760"}}, {"5", {"760", "815"}}};
+
+    // Each teacher takes assignments in turn on successive slots; every third entry is left unplaced.
+    tables::DbfTable::create(dir / "SOLUC.DBF", outbound_test::solucSchema());
+    struct Expected {
+        std::string employee, tramo, unit, offer, subject;
+    };
+    std::map<std::string, std::vector<Expected>> expected;  // by employee
+    {
+        auto t = tables::DbfTable::open(dir / "SOLUC.DBF", tables::OpenMode::Exclusive);
+        for (std::size_t i = 0; i < asigt.size(); ++i) {
+            const Values& teacher = proft[i % proft.size()];
+            const Values& assignment = asigt[i];
+            const Values& slot = slots[i % slots.size()];
+            const bool placed = i % 3 != 2;
+            t.beginAppend();
+            t.setText(t.fieldIndex("PROF"), teacher[0]);
+            t.setText(t.fieldIndex("DIA"), placed ? slot[0] : "0");
+            t.setText(t.fieldIndex("HORA"), placed ? slot[1] : "0");
+            t.setText(t.fieldIndex("ASIG"), assignment[0]);
+            t.setText(t.fieldIndex("CODGRUPO"), assignment[1]);
+            t.post();
+            // The first assignment row and group row of the pair answer, as Horvane's lookups do.
+            const Values* first = nullptr;
+            for (const Values& row : asigt)
+                if (!first && row[0] == assignment[0] && row[1] == assignment[1])
+                    first = &row;
+            std::string unit;
+            for (const Values& g : groups)
+                if (unit.empty() && g[0] == assignment[1])
+                    unit = g[1];
+            if (placed)
+                expected[teacher[1]].push_back({teacher[1], slot[2], unit, (*first)[3], (*first)[2]});
+        }
+        t.close();
+    }
+
+    outbound::OutboundRequest request;
+    request.document = scene.document();
+    request.workingDirectory = dir;
+    request.profile = &profiles::rayuela();
+    request.codePage = &inbound_test::cp1252();
+    request.fixedFecha = "15/07/2024 10:00:00";
+    const outbound::OutboundResult result = outbound::runOutbound(request);
+    ASSERT_EQ(result.outcome, outbound::OutboundOutcome::Finished);
+    EXPECT_EQ(result.report.entries, 25u);
+    EXPECT_EQ(result.report.placedEntries, 17u);
+    EXPECT_EQ(result.report.missingAssignment + result.report.missingSlot + result.report.missingGroup, 0u);
+
+    const auto teachers = readResult(result.report.resultFile);
+    ASSERT_EQ(teachers.size(), proft.size());
+    std::size_t placed = 0;
+    for (std::size_t i = 0; i < teachers.size(); ++i) {
+        const std::string employee = teachers[i].head.at("X_EMPLEADO");
+        SCOPED_TRACE(employee);
+        EXPECT_EQ(employee, proft[i][1]);
+        EXPECT_TRUE(employees.contains(employee));
+        const auto& want = expected[employee];
+        ASSERT_EQ(teachers[i].activities.size(), want.size());
+        for (std::size_t a = 0; a < want.size(); ++a) {
+            const Dato& got = teachers[i].activities[a];
+            SCOPED_TRACE(a);
+            EXPECT_EQ(got.at("X_TRAMO"), want[a].tramo);
+            ASSERT_TRUE(tramos.contains(got.at("X_TRAMO")));
+            EXPECT_EQ(got.at("N_HORINI"), tramos.at(got.at("X_TRAMO")).start);
+            EXPECT_EQ(got.at("N_HORFIN"), tramos.at(got.at("X_TRAMO")).end);
+            EXPECT_EQ(got.at("X_UNIDAD"), want[a].unit);
+            EXPECT_TRUE(units.contains(got.at("X_UNIDAD")));
+            EXPECT_EQ(got.at("X_OFERTAMATRIG"), want[a].offer);
+            EXPECT_TRUE(offers.contains(got.at("X_OFERTAMATRIG")));
+            EXPECT_EQ(got.at("X_MATERIAOMG"), want[a].subject);
+            EXPECT_TRUE(got.at("X_MATERIAOMG").starts_with("1000")) << got.at("X_MATERIAOMG");
+            EXPECT_EQ(got.at("F_INICIO"), "01/09/2024");
+            EXPECT_EQ(got.at("F_FIN"), "30/06/2025");
+            ++placed;
+        }
+    }
+    EXPECT_EQ(placed, 17u);
+}
+
+}  // namespace
