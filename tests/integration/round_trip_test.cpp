@@ -57,10 +57,12 @@ std::string seqOf(xmlNode* n)
     return out;
 }
 
-// The teacher groups of a result document, read with libxml2 alone.
+// The teacher groups of a result document, read with libxml2 alone. The bytes go in from memory: the
+// exchange library refuses every external entity process-wide, the document file included.
 std::vector<ResultTeacher> readResult(const std::filesystem::path& file)
 {
-    xmlDoc* doc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET);
+    const std::string bytes = test_files::readFile(file);
+    xmlDoc* doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
     if (!doc)
         return {};
     std::vector<ResultTeacher> teachers;
@@ -100,13 +102,13 @@ TEST(RoundTrip, RealisticSchoolKeysReachTheResultDocument)
     ASSERT_EQ(scene.run().outcome, inbound::InboundOutcome::Finished);
 
     const auto dir = scene.htemp();
-    const auto proft = ansiRows(dir / "PROFT.DBF", {"ABREV", "CLAVE"});
+    const auto proft = ansiRows(dir / "PROFT.DBF", {"ABREV", "X_EMPLEADO"});
     const auto asigt = ansiRows(dir / "ASIGT.DBF", {"CASIG", "CGRUP", "CLAVE", "CLAVECURSO"});
     const auto slots = ansiRows(dir / "DIASHORAST.DBF", {"DIA", "HORA", "CODDIHO"});
     const auto groups = ansiRows(dir / "GRUPOST.DBF", {"ABREV", "CLAVE"});
     ASSERT_EQ(proft.size(), 6u);
     ASSERT_EQ(asigt.size(), 25u);
-    ASSERT_EQ(slots.size(), 30u);  // five days of six slots
+    ASSERT_EQ(slots.size(), 42u);  // six slots on each of the seven days
     ASSERT_EQ(groups.size(), 6u);
 
     // The school's own keys, straight from its document.
@@ -163,8 +165,10 @@ TEST(RoundTrip, RealisticSchoolKeysReachTheResultDocument)
     EXPECT_EQ(result.report.placedEntries, 17u);
     EXPECT_EQ(result.report.missingAssignment + result.report.missingSlot + result.report.missingGroup, 0u);
 
+    std::string xmllint;
+    EXPECT_TRUE(outbound_test::wellFormedForXmllint(result.report.resultFile, &xmllint)) << xmllint;
     const auto teachers = readResult(result.report.resultFile);
-    ASSERT_EQ(teachers.size(), proft.size());
+    ASSERT_EQ(teachers.size(), proft.size()) << test_files::readFile(result.report.resultFile).substr(0, 2000);
     std::size_t placed = 0;
     for (std::size_t i = 0; i < teachers.size(); ++i) {
         const std::string employee = teachers[i].head.at("X_EMPLEADO");
