@@ -9,8 +9,8 @@ Reads PROFT, ASIGT, GRUPOST, DIASHORAST, and ASIGNOMT and AULAT when present (fi
 letter case), with python3-dbfread. Every lesson of ASIGT gets a teacher of PROFT and its weekly
 sessions, placed on days 1 to 5 in the teaching slots of DIASHORAST without a teacher, a group or a
 room in two places at once; activities of ASIGNOMT (guard duties, meetings) fill the teachers' weeks.
-Sessions that find no free slot, a few the solver gave up on and the activities that have no slot
-stay unplaced (DIA 0, HORA 0). The last teacher has no entries at all (on leave).
+Sessions that find no free slot, a few the solver gave up on (always the last session of the first
+lesson) and the activities that have no slot stay unplaced (DIA 0, HORA 0). The last teacher has no entries at all (on leave).
 
 SOLUC is written as a dBase III table: PROF C(4), DIA N(2,0), HORA N(2,0), ASIG C(4),
 CODGRUPO C(4), TAREA C(12), AULA C(4), FIJA L.
@@ -142,14 +142,14 @@ class Timetable:
     def add(self, teacher, day, slot, subject, group, task, room, pinned=False):
         self.rows.append((teacher, day, slot, subject, group, task, room, pinned))
 
-    def place(self, teacher, subject, group, task, rooms, sessions, slots):
-        """Places `sessions` sessions, one a day while days are left; the rest stay unplaced.
-        A session whose rooms are all taken is held without a room."""
+    def place(self, teacher, subject, group, task, rooms, sessions, slots, given_up=0):
+        """Places `sessions` sessions, one a day while days are left; the rest, and the last
+        `given_up` ones, stay unplaced. A session whose rooms are all taken is held without a room."""
         candidates = [(d, h) for d in SCHOOL_DAYS for h in slots]
         self.rng.shuffle(candidates)
         used_days = set()
-        for _ in range(sessions):
-            if self.rng.random() < GIVEN_UP_SHARE:
+        for session in range(sessions):
+            if self.rng.random() < GIVEN_UP_SHARE or session >= sessions - given_up:
                 self.add(teacher, 0, 0, subject, group, task, rooms[0])
                 continue
             spot = None
@@ -194,7 +194,10 @@ class Timetable:
                 by_subject[subject] = teacher
             load[teacher] += hours
             heapq.heappush(queue, (load[teacher], order[teacher], teacher))
-            self.place(teacher, subject, group, "", self.rooms_for(subject, group), hours, self.teaching_slots)
+            # The solver always gives up the last session of the first lesson, so that every
+            # timetable shows an unplaced lesson.
+            self.place(teacher, subject, group, "", self.rooms_for(subject, group), hours, self.teaching_slots,
+                       given_up=1 if (subject, group) == self.lessons[0] else 0)
         return staff, load
 
     def activity(self, test):
