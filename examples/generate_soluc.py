@@ -207,6 +207,7 @@ class Timetable:
         guard = self.activity(lambda n: n == "guardia") or self.activity(
             lambda n: n.startswith("guardia") and "recreo" not in n)
         break_guard = self.activity(lambda n: "recreo" in n)
+        library_guard = self.activity(lambda n: n.startswith("guardia") and "biblioteca" in n)
         meeting = self.activity(lambda n: n.startswith("reunión"))
         families = self.activity(lambda n: "familias" in n)
         head = self.activity(lambda n: n.startswith("jefatura"))
@@ -214,7 +215,9 @@ class Timetable:
         for number, teacher in enumerate(staff):
             duties = []
             if guard:
-                duties.append((guard, 3 if load[teacher] < 12 else 2, self.teaching_slots))
+                duties.append((guard, 4 if load[teacher] < 12 else 3, self.teaching_slots))
+            if library_guard and load[teacher] < 12:
+                duties.append((library_guard, 1, self.teaching_slots))
             if break_guard and self.break_slots:
                 duties.append((break_guard, 1, self.break_slots))
             if meeting:
