@@ -92,6 +92,8 @@ class Timetable:
             hour = int(text(r["HORA"]) or 0)
             minutes = int(text(r["MINUTOS"]) or 0)
             slots.setdefault(hour, is_break(text(r["TEXTOHOR"]), minutes))
+        if not slots:
+            print("generate_soluc.py: DIASHORAST no tiene tramos; ninguna sesión queda colocada", file=sys.stderr)
         self.teaching_slots = [h for h in sorted(slots) if not slots[h]]
         self.break_slots = [h for h in sorted(slots) if slots[h]]
 

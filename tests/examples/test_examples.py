@@ -17,7 +17,9 @@ from dbfread import DBF
 
 EXAMPLES = os.environ.get("EXAMPLES_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "examples"))
 LEVEL_TABLE_DIR = os.environ.get("LEVEL_TABLE_DIR", "")
+CLI = os.environ.get("TESSARO_CLI", "")
 SAMPLE = os.path.join(EXAMPLES, "centro.xml")
+SAMPLE_TEMPLATE = "4711"
 
 
 def generate_school(*args):
@@ -265,6 +267,39 @@ class SolucGenerator(unittest.TestCase):
             self.assertTrue(any(e["AULA"] == "GIM" for e in entries if e["ASIG"] == "Educ"))
             self.assertTrue(any(e["TAREA"] == "GUARDREC" for e in entries))
             self.assertTrue(any(e["PROF"] == "ÁOB" for e in entries))
+
+
+@unittest.skipUnless(CLI and LEVEL_TABLE_DIR, "the command-line converter is not built")
+class SampleTimetable(unittest.TestCase):
+    def test_committed_soluc_fits_the_tables_of_the_sample_and_converts(self):
+        with tempfile.TemporaryDirectory() as prefix:
+            tables = os.path.join(prefix, "drive_c", "HTEMP")
+            os.makedirs(tables)
+            document = os.path.join(prefix, "centro.xml")
+            with open(SAMPLE, "rb") as src, open(document, "wb") as dst:
+                dst.write(src.read())
+            environment = dict(os.environ, WINEPREFIX=prefix)
+            subprocess.run([CLI, "exportar", document, "--plantilla", SAMPLE_TEMPLATE,
+                            "--niveles", os.path.join(LEVEL_TABLE_DIR, "NIVELEX.DBF")],
+                           check=True, env=environment, capture_output=True)
+
+            regenerated = os.path.join(prefix, "SOLUC.DBF")
+            subprocess.run([sys.executable, os.path.join(EXAMPLES, "generate_soluc.py"), tables,
+                            "-o", regenerated], check=True)
+            committed = os.path.join(EXAMPLES, "SOLUC.DBF")
+            with open(committed, "rb") as a, open(regenerated, "rb") as b:
+                self.assertEqual(a.read(), b.read(), "examples/SOLUC.DBF is not what generate_soluc.py writes "
+                                 "from the tables of centro.xml")
+            entries = check_timetable(self, tables, committed)
+
+            with open(committed, "rb") as src, open(os.path.join(tables, "SOLUC.DBF"), "wb") as dst:
+                dst.write(src.read())
+            subprocess.run([CLI, "importar", document], check=True, env=environment, capture_output=True)
+            result = os.path.join(prefix, "ResultadoHorvancentro.xml")
+            subprocess.run(["xmllint", "--noout", result], check=True)
+            activities = [g for g in ET.parse(result).getroot().iter("grupo_datos")
+                          if g.get("seq", "").startswith("ACTIVIDAD_")]
+            self.assertEqual(len(activities), sum(1 for e in entries if e["DIA"] != 0))
 
 
 if __name__ == "__main__":
