@@ -1,6 +1,8 @@
 // Single-byte ANSI text in the code page of the user's locale, and its conversion to and from UTF-8.
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <string>
 #include <string_view>
 
@@ -19,14 +21,21 @@ public:
 
     // UTF-8 to ANSI; a character the code page cannot hold becomes "?". Invalid UTF-8 bytes become "?".
     std::string fromUtf8(std::string_view utf8) const;
-    // ANSI to UTF-8; the bytes a code page leaves undefined map to the control character of the same code.
+    // ANSI to UTF-8; a byte the code page leaves undefined maps to the character of the same code
+    // (0x81 to the control character U+0081), and fromUtf8 maps that character back to the byte.
     std::string toUtf8(std::string_view ansi) const;
     // Lower-case letters of this code page, accented ones included ("Á" folds like "á").
     std::string foldCase(std::string_view ansi) const;
 
 private:
     int number_;
+    std::bitset<256> undefined_;           // bytes without a character in this code page
+    std::array<unsigned char, 256> lower_;  // each byte's lower-case letter, or the byte itself
 };
+
+// The ANSI code page Windows uses for a locale such as "es_ES.UTF-8", "el_GR" or "sr_RS@latin",
+// chosen by its language; 1252 when the language is unknown.
+int ansiCodePageForLocale(std::string_view locale);
 
 // Removes every character of code 0 to 32 from both ends; others (no-break space included) stay.
 std::string_view trimValue(std::string_view text);

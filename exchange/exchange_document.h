@@ -13,11 +13,12 @@
 
 namespace exchange {
 
-// One record element of a group: its `dato` children in document order.
+// One record element of a group: its `dato` children in document order. Valid while its document
+// lives and its root is not replaced.
 // A position at or beyond size() reads as empty text; callers test size() where a reader skips records.
 class Record {
 public:
-    std::size_t size() const { return datos_.size(); }
+    std::size_t size() const { return size_; }
     // The text content of the dato at position p, UTF-8, untrimmed.
     std::string value(std::size_t p) const;
     // value(p) trimmed (codes 0 to 32, both ends) and converted to ANSI text.
@@ -29,12 +30,17 @@ public:
 
 private:
     friend class ExchangeDocument;
-    Record(std::vector<const void*> datos, const AnsiCodePage* cp) : datos_(std::move(datos)), cp_(cp) {}
-    std::vector<const void*> datos_;  // xmlNode pointers owned by the document
+    Record(const void* record, std::size_t size, const AnsiCodePage* cp) : record_(record), size_(size), cp_(cp) {}
+    // The record's xmlNode, owned by the document: one pointer rather than a list of its datos,
+    // because a large document has hundreds of thousands of records and a list each costs more
+    // than walking a few siblings when a value is read.
+    const void* record_;
+    std::size_t size_;
     const AnsiCodePage* cp_;
 };
 
-// A handle to an element that the outbound run builds; valid while its document lives.
+// A handle to an element that the outbound run builds; valid while its document lives and its
+// root is not replaced again.
 class Element {
 public:
     // Creates a child element and appends it as the last child.

@@ -1,0 +1,107 @@
+// ExchangeDocument::save: the document in the encoding its declaration names, written beside the
+// target and renamed over it, so a failure leaves no half-written file.
+#include "exchange/exchange_document.h"
+
+#include "exchange/document_impl.h"
+#include "exchange/libxml_setup.h"
+#include "profiles/conversion_error.h"
+
+#include <libxml/xmlsave.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+namespace exchange {
+namespace {
+
+std::string utf8Path(const std::filesystem::path& file)
+{
+    const std::u8string text = file.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+[[noreturn]] void cannotWrite(const std::filesystem::path& file)
+{
+    throw profiles::ConversionError("No se puede escribir el archivo " + utf8Path(file));
+}
+
+int writeChunk(void* context, const char* buffer, int length)
+{
+    auto* out = static_cast<std::ofstream*>(context);
+    out->write(buffer, length);
+    return *out ? length : -1;
+}
+
+// libxml2 writes a declaration only with an encoding name; a declaration without one is written here.
+std::string bareDeclaration(const xmlDoc* doc)
+{
+    std::string declaration = "<?xml version=\"";
+    declaration += doc->version != nullptr ? reinterpret_cast<const char*>(doc->version) : "1.0";
+    declaration += "\"";
+    if (doc->standalone == 1)
+        declaration += " standalone=\"yes\"";
+    else if (doc->standalone == 0)
+        declaration += " standalone=\"no\"";
+    return declaration + "?>\n";
+}
+
+std::filesystem::path temporaryBeside(const std::filesystem::path& file)
+{
+    std::random_device random;
+    std::ostringstream suffix;
+    suffix << '.' << std::hex << random() << random() << ".tmp";
+    std::filesystem::path name(".");
+    name += file.filename();
+    name += suffix.str();
+    return file.parent_path() / name;
+}
+
+void writeDocument(const xmlDoc* doc, bool hasDeclaration, const std::filesystem::path& temporary,
+                   const std::filesystem::path& file)
+{
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out)
+        cannotWrite(file);
+
+    const char* declared = reinterpret_cast<const char*>(doc->encoding);
+    const bool libxmlDeclares = hasDeclaration && declared != nullptr;
+    if (hasDeclaration && !libxmlDeclares)
+        out << bareDeclaration(doc);
+
+    // Format 0: no indentation and no whitespace inside the root element.
+    const int options = libxmlDeclares ? 0 : XML_SAVE_NO_DECL;
+    xmlSaveCtxtPtr save = xmlSaveToIO(writeChunk, nullptr, &out, libxmlDeclares ? declared : "UTF-8", options);
+    if (save == nullptr)
+        throw profiles::ConversionError("No se puede escribir el archivo " + utf8Path(file)
+                                        + " en la codificación " + (libxmlDeclares ? declared : "UTF-8"));
+    const long written = xmlSaveDoc(save, const_cast<xmlDoc*>(doc));
+    const int closed = xmlSaveClose(save);
+    out.close();
+    if (written < 0 || closed < 0 || !out)
+        cannotWrite(file);
+}
+
+}  // namespace
+
+void ExchangeDocument::save(const std::filesystem::path& file) const
+{
+    detail::prepareLibxml();
+    detail::LibxmlErrorCollector quiet;
+    const std::filesystem::path temporary = temporaryBeside(file);
+    try {
+        writeDocument(impl_->doc.get(), impl_->hasDeclaration, temporary, file);
+        std::filesystem::rename(temporary, file);
+    } catch (const std::filesystem::filesystem_error&) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        cannotWrite(file);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+}
+
+}  // namespace exchange

@@ -1,0 +1,105 @@
+// iconv converters, one per thread, code page and direction, kept open because opening one costs
+// far more than converting a value.
+#include "exchange/iconv_conversion.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace exchange::detail {
+namespace {
+
+const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
+
+class Converter {
+public:
+    Converter(int codePage, Direction direction)
+    {
+        const std::string ansi = "CP" + std::to_string(codePage);
+        cd_ = direction == Direction::AnsiToUtf8 ? iconv_open("UTF-8", ansi.c_str())
+                                                 : iconv_open(ansi.c_str(), "UTF-8");
+    }
+    ~Converter()
+    {
+        if (cd_ != kInvalid)
+            iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    iconv_t handle() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+iconv_t converterFor(int codePage, Direction direction)
+{
+    thread_local std::map<std::pair<int, Direction>, std::unique_ptr<Converter>> converters;
+    auto& slot = converters[{codePage, direction}];
+    if (!slot)
+        slot = std::make_unique<Converter>(codePage, direction);
+    return slot->handle();
+}
+
+}  // namespace
+
+bool iconvKnows(int codePage)
+{
+    return converterFor(codePage, Direction::AnsiToUtf8) != kInvalid
+        && converterFor(codePage, Direction::Utf8ToAnsi) != kInvalid;
+}
+
+std::string iconvConvert(int codePage, Direction direction, std::string_view in, const Substitute& substitute)
+{
+    iconv_t cd = converterFor(codePage, direction);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+
+    std::string out(in.size() * 2 + 16, '\0');
+    std::size_t used = 0;
+    char* inPtr = const_cast<char*>(in.data());  // iconv's signature; it does not write the input
+    std::size_t inLeft = in.size();
+
+    // Runs one iconv step into the free part of `out`; nullptr input flushes what the converter
+    // holds back (the 1255 and 1258 converters keep a base letter until they see its accent).
+    auto step = [&](bool flush) {
+        char* outPtr = out.data() + used;
+        std::size_t outLeft = out.size() - used;
+        const std::size_t result = flush ? iconv(cd, nullptr, nullptr, &outPtr, &outLeft)
+                                         : iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        const int error = errno;
+        used = out.size() - outLeft;
+        return result == static_cast<std::size_t>(-1) ? error : 0;
+    };
+    auto grow = [&] { out.resize(out.size() * 2); };
+
+    while (true) {
+        const int error = inLeft == 0 ? 0 : step(false);
+        if (error == E2BIG) {
+            grow();
+            continue;
+        }
+        while (step(true) == E2BIG)
+            grow();
+        if (error == 0 && inLeft == 0)
+            break;
+        if (error != EILSEQ && error != EINVAL && error != 0)
+            break;  // nothing else is documented; keep what was converted
+        std::string replacement;
+        const std::size_t consumed = substitute(std::string_view(inPtr, inLeft), replacement);
+        out.resize(std::max(out.size(), used + replacement.size()));
+        out.replace(used, replacement.size(), replacement);
+        used += replacement.size();
+        const std::size_t skipped = std::clamp<std::size_t>(consumed, 1, inLeft);
+        inPtr += skipped;
+        inLeft -= skipped;
+    }
+    out.resize(used);
+    return out;
+}
+
+}  // namespace exchange::detail

@@ -1,0 +1,216 @@
+// Replacing the root and saving: the declared encoding is kept, everything outside the old root
+// stays before the new one, markup is escaped, and a failed save leaves no file behind.
+#include "exchange/exchange_document.h"
+
+#include "exchange_test_support.h"
+#include "profiles/conversion_error.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace exchange {
+namespace {
+
+// The head of a timetable result, with texts that need escaping and characters outside ASCII.
+void buildResult(ExchangeDocument& doc, std::string_view ansiText)
+{
+    Element root = doc.replaceRoot("SERVICIO");
+    root.setAttribute("modulo", "HORARIOS");
+    root.setAttribute("autor", "A&B <x> \"q\" 'a'");
+    Element block = root.appendElement("BLOQUE_DATOS");
+    Element group = block.appendElement("grupo_datos");
+    group.setAttribute("seq", "ANNO_ACADEMICO");
+    group.setAttribute("registros", "0");
+    Element year = group.appendElement("dato");
+    year.setAttribute("nombre_dato", "C_ANNO");
+    year.addText("2024-");
+    year.addText("25");
+    Element text = group.appendElement("dato");
+    text.setAttribute("nombre_dato", "T");
+    text.addText(ansiText);
+    Element empty = group.appendElement("dato");
+    empty.setAttribute("nombre_dato", "V");
+    empty.addText("");
+    group.setAttribute("registros", "3");  // set again: keeps its place after seq
+}
+
+// The result's root element as saved, with `euro` and `enye` standing for how the encoding writes € and ñ.
+std::string savedRoot(const std::string& euro, const std::string& enye)
+{
+    return "<SERVICIO modulo=\"HORARIOS\" autor=\"A&amp;B &lt;x&gt; &quot;q&quot; 'a'\"><BLOQUE_DATOS>"
+           "<grupo_datos seq=\"ANNO_ACADEMICO\" registros=\"3\"><dato nombre_dato=\"C_ANNO\">2024-25</dato>"
+           "<dato nombre_dato=\"T\">a &amp; b &lt; c &gt; d ]]&gt; " + euro + " " + enye + "</dato>"
+           "<dato nombre_dato=\"V\"/></grupo_datos></BLOQUE_DATOS></SERVICIO>\n";
+}
+
+const char* const kAnsiText = "a & b < c > d ]]> \x80 \xF1";  // Windows-1252
+
+// UTF-8 (Basic Multilingual Plane only) to UTF-16 in either byte order.
+std::string utf16(const std::string& utf8, bool bigEndian)
+{
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+        unsigned c = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
+        for (int k = 1; k < length; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
+        const char high = static_cast<char>(c >> 8);
+        const char low = static_cast<char>(c & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    return out;
+}
+
+const std::string kLittleEndianMark = "\xFF\xFE";
+const std::string kBigEndianMark = "\xFE\xFF";
+
+struct SaveCase {
+    std::string name;
+    std::string source;
+    std::string academicYear;  // the first child of the data block, as ANSI text
+    std::string saved;
+};
+
+std::vector<SaveCase> saveCases()
+{
+    const std::string body = "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"ANNO\"><dato>a\xF1o \x80</dato></grupo_datos>"
+                             "</BLOQUE_DATOS></SERVICIO>";
+    const std::string utf8Body = "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"ANNO\"><dato>año €</dato></grupo_datos>"
+                                 "</BLOQUE_DATOS></SERVICIO>";
+    const std::string utf8Root = savedRoot("€", "ñ");
+    const std::string utf16Declaration = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
+    return {
+        {"ISO-8859-1 with a comment after the root",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"a.xsl\"?>\n"
+         "<!-- antes -->\n<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"ANNO\"><dato>a\xF1o</dato></grupo_datos>"
+         "</BLOQUE_DATOS></SERVICIO>\n<!-- despu\xE9s -->\n",
+         "a\xF1o",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"a.xsl\"?>\n"
+         "<!-- antes -->\n<!-- despu\xE9s -->\n" + savedRoot("&#8364;", "\xF1")},
+        {"windows-1252, an undefined byte included",
+         "<?xml version='1.0' encoding='windows-1252' standalone='yes'?>\r\n"
+         "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"ANNO\"><dato>\x80\x81\x9F</dato></grupo_datos></BLOQUE_DATOS></SERVICIO>",
+         "\x80\x81\x9F",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>\n" + savedRoot("\x80", "\xF1")},
+        {"cp1252 spelled as declared", "<?xml version=\"1.0\" encoding=\"cp1252\"?>" + body, "a\xF1o \x80",
+         "<?xml version=\"1.0\" encoding=\"cp1252\"?>\n" + savedRoot("\x80", "\xF1")},
+        {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + utf8Body, "a\xF1o \x80",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + utf8Root},
+        {"declaration without an encoding", "<?xml version=\"1.0\"?>\n" + utf8Body, "a\xF1o \x80",
+         "<?xml version=\"1.0\"?>\n" + utf8Root},
+        {"no declaration", "<!-- c -->\n" + utf8Body + "<?fin?>", "a\xF1o \x80", "<!-- c -->\n<?fin?>\n" + utf8Root},
+        {"no declaration, UTF-8 byte order mark", "\xEF\xBB\xBF" + utf8Body, "a\xF1o \x80", utf8Root},
+        {"UTF-16 little-endian",
+         kLittleEndianMark + utf16(utf16Declaration + utf8Body, false), "a\xF1o \x80",
+         kLittleEndianMark + utf16(utf16Declaration + utf8Root, false)},
+        {"UTF-16 big-endian is written little-endian",
+         kBigEndianMark + utf16(utf16Declaration + utf8Body, true), "a\xF1o \x80",
+         kLittleEndianMark + utf16(utf16Declaration + utf8Root, false)},
+        {"UTF-16 without a declaration is written as UTF-8",
+         kLittleEndianMark + utf16(utf8Body, false), "a\xF1o \x80", utf8Root},
+    };
+}
+
+TEST(DocumentSave, KeepsTheDeclaredEncodingAndWhatStoodOutsideTheOldRoot)
+{
+    for (const auto& c : saveCases()) {
+        SCOPED_TRACE(c.name);
+        test::TemporaryFolder folder;
+        const auto source = folder.write("centro.xml", c.source);
+        auto doc = ExchangeDocument::load(source, AnsiCodePage(1252));
+        ASSERT_TRUE(doc.loaded()) << doc.loadProblem();
+        EXPECT_EQ(doc.firstDataBlockChildText(), c.academicYear);
+        buildResult(doc, kAnsiText);
+        const auto result = folder.path() / "ResultadoHorvancentro.xml";
+        doc.save(result);
+        EXPECT_EQ(test::readBytes(result), c.saved);
+        EXPECT_EQ(test::readBytes(source), c.source);
+        EXPECT_EQ(ExchangeDocument::load(result, AnsiCodePage(1252)).firstDataBlockChildText(),
+                  std::string("2024-25") + kAnsiText);
+    }
+}
+
+TEST(DocumentSave, WritesWhatTheEncodingCannotHoldAsCharacterReferences)
+{
+    struct Case {
+        std::string declaration;
+        std::string saved;  // the Greek text as written
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "&#945;&#937; \xB3"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "&#945;&#937; \xB3"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-7\"?>", "\xE1\xD9 \xB3"},
+        {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?>", "&#945;&#937; &#179;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        test::TemporaryFolder folder;
+        auto doc = ExchangeDocument::load(folder.write("centro.xml", c.declaration + "<SERVICIO><BLOQUE_DATOS/></SERVICIO>"),
+                                          AnsiCodePage(1253));
+        ASSERT_TRUE(doc.loaded()) << doc.loadProblem();
+        doc.replaceRoot("SERVICIO").appendElement("dato").addText("\xE1\xD9 \xB3");  // αΩ ³ in Windows-1253
+        doc.save(folder.path() / "r.xml");
+        EXPECT_EQ(test::readBytes(folder.path() / "r.xml"),
+                  c.declaration + "\n<SERVICIO><dato>" + c.saved + "</dato></SERVICIO>\n");
+    }
+}
+
+TEST(DocumentSave, ADocumentThatDidNotLoadIsSavedAsUtf8WithoutDeclaration)
+{
+    test::TemporaryFolder folder;
+    auto doc = ExchangeDocument::load(folder.write("roto.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SERVICIO>"),
+                                      AnsiCodePage(1252));
+    ASSERT_FALSE(doc.loaded());
+    doc.replaceRoot("SERVICIO").addText("\xF1");
+    doc.save(folder.path() / "r.xml");
+    EXPECT_EQ(test::readBytes(folder.path() / "r.xml"), "<SERVICIO>ñ</SERVICIO>\n");
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(DocumentSave, ReplacesAnEarlierFileAndLeavesNothingElse)
+{
+    test::TemporaryFolder folder;
+    auto doc = ExchangeDocument::load(folder.write("centro.xml", "<SERVICIO><BLOQUE_DATOS/></SERVICIO>"), AnsiCodePage(1252));
+    const auto result = folder.write("ResultadoHorvancentro.xml", std::string(100'000, 'x'));
+    doc.replaceRoot("SERVICIO");
+    doc.save(result);
+    EXPECT_EQ(test::readBytes(result), "<SERVICIO/>\n");
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"ResultadoHorvancentro.xml", "centro.xml"}));
+}
+
+TEST(DocumentSave, AFailedSaveSaysSoAndLeavesNoFileBehind)
+{
+    test::TemporaryFolder folder;
+    auto doc = ExchangeDocument::load(folder.write("centro.xml", "<SERVICIO><BLOQUE_DATOS/></SERVICIO>"), AnsiCodePage(1252));
+    doc.replaceRoot("SERVICIO");
+    const auto occupied = folder.path() / "ResultadoHorvancentro.xml";
+    std::filesystem::create_directory(occupied);
+    std::filesystem::create_directory(occupied / "dentro");
+    const std::filesystem::path targets[] = {folder.path() / "no-existe" / "r.xml", occupied};
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.string());
+        try {
+            doc.save(target);
+            ADD_FAILURE() << "saved";
+        } catch (const profiles::ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), "No se puede escribir el archivo " + target.string());
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(occupied / "dentro"));
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"ResultadoHorvancentro.xml", "centro.xml"}));
+}
+
+}  // namespace
+}  // namespace exchange
