@@ -2,6 +2,7 @@
 // tables of dBase III to 7 and FoxPro. Every failure throws profiles::ConversionError naming the table.
 #pragma once
 
+#include "profiles/conversion_error.h"
 #include "tables/field.h"
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace tables {
 
@@ -21,6 +24,8 @@ struct CreateOptions {
     int ansiCodePage = 1252;  // names the language driver in the header
     // The last-update date written in the header; today when unset (tests fix it for exact bytes).
     std::optional<std::tuple<int, int, int>> lastUpdate;  // year, month, day
+    // Leaves an existing T.MDX alone when the schema has no index (instead of removing it).
+    bool keepExistingIndexFile = false;
 };
 
 // One open table with a cursor, in the manner of the BDE's table component:
@@ -30,7 +35,8 @@ class DbfTable {
 public:
     // Creates `file` (replacing a table of that name; an existing .MDX of that name is replaced or removed).
     static void create(const std::filesystem::path& file, const TableSchema& schema, const CreateOptions& options = {});
-    // Opens an existing table. Text in an OEM code page is translated to `ansiCodePage` on read.
+    // Opens an existing table, its file name matched without regard to case; a read-only file opens for
+    // reading. Text in an OEM code page is translated to `ansiCodePage` on read (and back on append).
     // Exclusive mode takes a lock that other processes see; a table held by another is an error.
     static DbfTable open(const std::filesystem::path& file, OpenMode mode, int ansiCodePage = 1252);
 
@@ -40,8 +46,10 @@ public:
 
     // Writes the header's record count and date after appends, flushes, releases the lock. Throws.
     void close();
+    // The last-update date close() writes after appends; today when unset (tests fix it for exact bytes).
+    void setUpdateDate(int year, int month, int day);
 
-    const std::string& tableName() const;  // file name as given, for messages
+    const std::string& tableName() const;  // the file name as found on disk, for messages
     int fieldIndex(std::string_view name) const;  // throws when the table lacks the field
     bool hasField(std::string_view name) const;
 

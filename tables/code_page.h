@@ -1,0 +1,34 @@
+// Code pages of dBase tables: the language driver byte and name, translation of OEM text to the
+// ANSI code page in use, and ANSI text made UTF-8 for messages.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tables {
+
+// The code page a language driver id (byte 29, or a FoxPro code page mark) names; 0 when none or unknown.
+int codePageOfDriver(std::uint8_t driverId);
+// The code page a level 7 language driver name ("DBWINUS0", "DB850ES0") names; 0 when unknown.
+int codePageOfDriverName(std::string_view name);
+// The language driver id written for an ANSI code page (0x57 for 1252); 0 when dBase has none.
+std::uint8_t driverForCodePage(int ansiCodePage);
+// True for the DOS (OEM) code pages whose text is translated on read.
+bool isOemCodePage(int codePage);
+
+// Byte-for-byte translation between a table's OEM code page and the ANSI code page in use.
+// A character the other code page lacks becomes "?".
+struct ByteTranslation {
+    std::array<char, 256> toAnsi{};
+    std::array<char, 256> fromAnsi{};
+};
+// nullopt when the table's text needs no translation (an ANSI or unknown code page).
+std::optional<ByteTranslation> translationFor(int tableCodePage, int ansiCodePage);
+
+// ANSI text as UTF-8; bytes the code page leaves undefined become the character of the same code.
+std::string ansiToUtf8(std::string_view ansi, int ansiCodePage);
+
+}  // namespace tables

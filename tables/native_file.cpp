@@ -1,0 +1,206 @@
+// NativeFile over POSIX descriptors with flock(), or over Windows handles with LockFileEx().
+#include "tables/native_file.h"
+
+#include <algorithm>
+#include <utility>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace tables {
+
+NativeFile::NativeFile(NativeFile&& other) noexcept { *this = std::move(other); }
+
+NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
+{
+    if (this != &other) {
+        close();
+#ifdef _WIN32
+        handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
+#else
+        fd_ = std::exchange(other.fd_, -1);
+#endif
+        locked_ = std::exchange(other.locked_, false);
+        error_ = other.error_;
+    }
+    return *this;
+}
+
+NativeFile::~NativeFile() { close(); }
+
+#ifdef _WIN32
+
+namespace {
+// The lock covers one byte far beyond any table, so that it never stops reads or writes of the data.
+constexpr DWORD kLockOffsetHigh = 0x40000000;
+}
+
+NativeFile::NativeFile(const std::filesystem::path& path, Mode mode)
+{
+    const DWORD access = mode == Mode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+    const DWORD disposition = mode == Mode::CreateTruncate ? CREATE_ALWAYS : OPEN_EXISTING;
+    handle_ = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) {
+        const DWORD e = GetLastError();
+        error_ = (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) ? Error::NotFound
+               : (e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION || e == ERROR_WRITE_PROTECT) ? Error::Denied
+               : Error::Other;
+    }
+}
+
+bool NativeFile::isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+std::size_t NativeFile::readAt(std::uint64_t offset, void* buffer, std::size_t n)
+{
+    std::size_t done = 0;
+    while (done < n) {
+        OVERLAPPED ov{};
+        ov.Offset = static_cast<DWORD>(offset + done);
+        ov.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+        DWORD got = 0;
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n - done, 1u << 30));
+        if (!ReadFile(handle_, static_cast<char*>(buffer) + done, want, &got, &ov) || got == 0) break;
+        done += got;
+    }
+    return done;
+}
+
+bool NativeFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t n)
+{
+    std::size_t done = 0;
+    while (done < n) {
+        OVERLAPPED ov{};
+        ov.Offset = static_cast<DWORD>(offset + done);
+        ov.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+        DWORD put = 0;
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n - done, 1u << 30));
+        if (!WriteFile(handle_, static_cast<const char*>(buffer) + done, want, &put, &ov) || put == 0) return false;
+        done += put;
+    }
+    return true;
+}
+
+bool NativeFile::truncate(std::uint64_t size)
+{
+    LARGE_INTEGER pos;
+    pos.QuadPart = static_cast<LONGLONG>(size);
+    return SetFilePointerEx(handle_, pos, nullptr, FILE_BEGIN) && SetEndOfFile(handle_);
+}
+
+std::uint64_t NativeFile::size()
+{
+    LARGE_INTEGER s;
+    return GetFileSizeEx(handle_, &s) ? static_cast<std::uint64_t>(s.QuadPart) : 0;
+}
+
+bool NativeFile::tryLock(bool exclusive)
+{
+    OVERLAPPED ov{};
+    ov.OffsetHigh = kLockOffsetHigh;
+    const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    locked_ = LockFileEx(handle_, flags, 0, 1, 0, &ov) != 0;
+    return locked_;
+}
+
+void NativeFile::close()
+{
+    if (handle_ == INVALID_HANDLE_VALUE) return;
+    if (locked_) {
+        OVERLAPPED ov{};
+        ov.OffsetHigh = kLockOffsetHigh;
+        UnlockFileEx(handle_, 0, 1, 0, &ov);
+        locked_ = false;
+    }
+    CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+}
+
+#else
+
+NativeFile::NativeFile(const std::filesystem::path& path, Mode mode)
+{
+    const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::ReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_TRUNC;
+    do {
+        fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0)
+        error_ = errno == ENOENT || errno == ENOTDIR ? Error::NotFound
+               : errno == EACCES || errno == EROFS || errno == EPERM ? Error::Denied
+               : Error::Other;
+}
+
+bool NativeFile::isOpen() const { return fd_ >= 0; }
+
+std::size_t NativeFile::readAt(std::uint64_t offset, void* buffer, std::size_t n)
+{
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd_, static_cast<char*>(buffer) + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+bool NativeFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t n)
+{
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t put = ::pwrite(fd_, static_cast<const char*>(buffer) + done, n - done, static_cast<off_t>(offset + done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool NativeFile::truncate(std::uint64_t size) { return ::ftruncate(fd_, static_cast<off_t>(size)) == 0; }
+
+std::uint64_t NativeFile::size()
+{
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+bool NativeFile::tryLock(bool exclusive)
+{
+    // flock() belongs to this open file, so a second open in the same process conflicts too,
+    // and it works on a file opened read-only (the level table may lie in a read-only folder).
+    int rc;
+    do {
+        rc = ::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    locked_ = rc == 0;
+    return locked_;
+}
+
+void NativeFile::close()
+{
+    if (fd_ < 0) return;
+    ::close(fd_);  // releases the flock() lock
+    fd_ = -1;
+    locked_ = false;
+}
+
+#endif
+
+long processId()
+{
+#ifdef _WIN32
+    return static_cast<long>(GetCurrentProcessId());
+#else
+    return static_cast<long>(::getpid());
+#endif
+}
+
+}  // namespace tables

@@ -1,0 +1,52 @@
+// The one place that talks to the operating system's files: positioned reads and writes, and the
+// advisory lock that tells other processes a table is in use.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+namespace tables {
+
+class NativeFile {
+public:
+    enum class Mode { Read, ReadWrite, CreateTruncate };
+    enum class Error { None, NotFound, Denied, Other };
+
+    NativeFile() = default;
+    // Opens (or creates) the file; check isOpen() and error().
+    NativeFile(const std::filesystem::path& path, Mode mode);
+    NativeFile(NativeFile&& other) noexcept;
+    NativeFile& operator=(NativeFile&& other) noexcept;
+    NativeFile(const NativeFile&) = delete;
+    NativeFile& operator=(const NativeFile&) = delete;
+    ~NativeFile();
+
+    bool isOpen() const;
+    Error error() const { return error_; }
+
+    // Reads up to n bytes at offset; returns how many were read (fewer only at the end of the file).
+    std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n);
+    bool writeAt(std::uint64_t offset, const void* buffer, std::size_t n);
+    bool truncate(std::uint64_t size);
+    std::uint64_t size();
+
+    // Takes the lock without waiting: exclusive keeps every other opener out, shared keeps out
+    // exclusive ones. False when another process (or another open of the file) holds a conflicting one.
+    bool tryLock(bool exclusive);
+    void close();
+
+private:
+#ifdef _WIN32
+    void* handle_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(-1));
+#else
+    int fd_ = -1;
+#endif
+    bool locked_ = false;
+    Error error_ = Error::None;
+};
+
+// The id of the running process, to name its own folders.
+long processId();
+
+}  // namespace tables

@@ -1,0 +1,144 @@
+// Tables other software wrote read right: python3-dbf's dBase III, FoxPro and Visual FoxPro tables
+// (OEM text translated), a level 7 table written by Free Pascal's TDbf, and one written by GDAL.
+#include "table_test_support.h"
+#include "tables/dbf_table.h"
+
+#include <gtest/gtest.h>
+
+using namespace tables;
+using tabletest::latin1;
+using tabletest::quoted;
+using tabletest::run;
+
+namespace {
+
+std::string path(const char* p) { return p; }
+
+struct ForeignCase {
+    const char* kind;
+    const char* name;      // UTF-8
+    std::int64_t orden;
+    const char* horas;     // as stored
+    const char* extraField;
+    const char* extraText;
+};
+
+class PythonDbfTables : public ::testing::TestWithParam<ForeignCase> {};
+
+}  // namespace
+
+TEST_P(PythonDbfTables, ReadWithTextInTheAnsiCodePage)
+{
+    const ForeignCase& c = GetParam();
+    tabletest::TempDir dir;
+    const auto file = dir / "FOREIGN.DBF";
+    const auto written = run(quoted(path(TABLES_PYTHON)) + " " + quoted(path(TABLES_SCRIPTS_DIR) + "/dbf_write.py") + " "
+                             + c.kind + " " + quoted(file));
+    ASSERT_EQ(written.exitCode, 0) << written.output;
+
+    DbfTable t = DbfTable::open(file, OpenMode::Shared, 1252);
+    const int nombre = t.fieldIndex("nombre"), orden = t.fieldIndex("ORDEN"), horas = t.fieldIndex("HORAS"),
+              activo = t.fieldIndex("ACTIVO"), extra = t.fieldIndex(c.extraField);
+    EXPECT_EQ(t.count(), 2u) << "the deleted row is not counted";
+    ASSERT_FALSE(t.atEnd());
+    EXPECT_EQ(t.text(nombre), latin1(c.name));
+    EXPECT_EQ(t.integer(orden), c.orden);
+    EXPECT_EQ(t.text(horas), c.horas);
+    EXPECT_EQ(t.text(activo), "T");
+    EXPECT_EQ(t.text(extra), c.extraText);
+    t.next();
+    ASSERT_FALSE(t.atEnd()) << "the deleted row is skipped, the blank one follows";
+    EXPECT_EQ(t.text(nombre), "");
+    EXPECT_EQ(t.integer(orden), 0) << "a blank number reads as 0";
+    EXPECT_EQ(t.text(activo), "");
+    t.next();
+    EXPECT_TRUE(t.atEnd());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PythonDbfTables,
+                         ::testing::Values(ForeignCase{"db3", "Íñigo Peña", 12, "1.50", "FECHA", "20240315"},
+                                           ForeignCase{"fp", "Iñigo Güell", 12, "1.50", "FECHA", "20240315"},
+                                           ForeignCase{"vfp", "Íñigo Peña", -12, "1.5", "PRECIO", "2.2500"}),
+                         [](const auto& info) { return std::string(info.param.kind); });
+
+TEST(ForeignTables, AppendingToAnOemTableStoresOemText)
+{
+    tabletest::TempDir dir;
+    const auto file = dir / "OEM.DBF";
+    ASSERT_EQ(run(quoted(path(TABLES_PYTHON)) + " " + quoted(path(TABLES_SCRIPTS_DIR) + "/dbf_write.py") + " db3 " + quoted(file)).exitCode, 0);
+    {
+        DbfTable t = DbfTable::open(file, OpenMode::Exclusive, 1252);
+        t.beginAppend();
+        t.setText(t.fieldIndex("NOMBRE"), latin1("Peña"));
+        t.post();
+        t.close();
+    }
+    const std::string bytes = tabletest::readFile(file);
+    EXPECT_NE(bytes.find("Pe\xA4" "a"), std::string::npos) << "ñ is 0xA4 in code page 850";
+    const auto dbfread = run(quoted(path(TABLES_PYTHON)) + " " + quoted(path(TABLES_SCRIPTS_DIR) + "/dbfread_dump.py") + " " + quoted(file));
+    EXPECT_NE(dbfread.output.find("\nPeña|<null>|<null>|<null>|<null>"), std::string::npos) << dbfread.output;
+}
+
+TEST(ForeignTables, Level7TableWrittenByFreePascalTDbf)
+{
+    tabletest::TempDir dir;
+    const auto file = dir / "NIVELEX.DBF";
+    const auto written = run(quoted(path(TABLES_TDBF_CHECK)) + " write-level7 " + quoted(file));
+    ASSERT_EQ(written.exitCode, 0) << written.output;
+
+    DbfTable t = DbfTable::open(file, OpenMode::Shared, 1252);
+    const int key = t.fieldIndex("X_OFERTAMATRIG"), nivel = t.fieldIndex("NIVEL_ABREV"), estudio = t.fieldIndex("ESTUDIO"),
+              peso = t.fieldIndex("PESO"), activo = t.fieldIndex("ACTIVO");
+    struct Row {
+        std::string key, nivel, estudio, peso, activo;
+    };
+    const std::vector<Row> expected = {
+        {"3012", "ESO", latin1("Educación Secundaria Obligatoria"), "1.5", "T"},
+        {"-7", "BACH", "Bachillerato", "-2.25", "F"},
+        {"2147483647", "FP", latin1("Formación Profesional"), "0", "T"},
+        {"", "VAC", "", "", ""},
+    };
+    for (const Row& row : expected) {
+        ASSERT_FALSE(t.atEnd());
+        EXPECT_EQ(t.text(key), row.key);
+        EXPECT_EQ(t.text(nivel), row.nivel);
+        EXPECT_EQ(t.text(estudio), row.estudio);
+        EXPECT_EQ(t.text(peso), row.peso);
+        EXPECT_EQ(t.text(activo), row.activo);
+        t.next();
+    }
+    EXPECT_TRUE(t.atEnd());
+
+    ASSERT_TRUE(t.locate(key, -7));
+    EXPECT_EQ(t.text(nivel), "BACH");
+    EXPECT_EQ(t.integer(key), -7);
+    ASSERT_TRUE(t.locate(key, 2147483647));
+    EXPECT_EQ(t.text(nivel), "FP");
+    EXPECT_FALSE(t.locate(key, 0)) << "a null integer is no zero";
+    EXPECT_EQ(t.text(nivel), "FP") << "a failed locate leaves the cursor";
+}
+
+TEST(ForeignTables, TableWrittenByGdal)
+{
+    tabletest::TempDir dir;
+    tabletest::writeFile(dir / "cursos.csv", "NOMBRE,ORDEN,HORAS\n\"Íñigo Peña\",12,1.5\nAna,-3,\n,7,2.25\n");
+    const auto written = run(quoted(path(TABLES_OGR2OGR)) + " -f \"ESRI Shapefile\" -oo AUTODETECT_TYPE=YES -lco ENCODING=CP1252 "
+                             + quoted(dir / "out") + " " + quoted(dir / "cursos.csv"));
+    ASSERT_EQ(written.exitCode, 0) << written.output;
+
+    DbfTable t = DbfTable::open(dir / "out" / "CURSOS.DBF", OpenMode::Shared, 1252);  // GDAL wrote cursos.dbf
+    const int nombre = t.fieldIndex("NOMBRE"), orden = t.fieldIndex("ORDEN"), horas = t.fieldIndex("HORAS");
+    EXPECT_EQ(t.count(), 3u);
+    EXPECT_EQ(t.text(nombre), latin1("Íñigo Peña"));
+    EXPECT_EQ(t.integer(orden), 12);
+    EXPECT_EQ(std::stod(t.text(horas)), 1.5);
+    EXPECT_EQ(t.integer(horas), 2) << "1.5 rounds half to even";
+    t.next();
+    EXPECT_EQ(t.integer(orden), -3);
+    EXPECT_EQ(t.text(horas), "");
+    t.next();
+    EXPECT_EQ(t.text(nombre), "");
+    EXPECT_EQ(t.integer(orden), 7);
+    EXPECT_TRUE(t.locate(orden, -3));
+    EXPECT_EQ(t.text(nombre), "Ana");
+}
