@@ -279,8 +279,8 @@ class SampleTimetable(unittest.TestCase):
             with open(SAMPLE, "rb") as src, open(document, "wb") as dst:
                 dst.write(src.read())
             environment = dict(os.environ, WINEPREFIX=prefix)
-            subprocess.run([CLI, "exportar", document, "--plantilla", SAMPLE_TEMPLATE,
-                            "--niveles", os.path.join(LEVEL_TABLE_DIR, "NIVELEX.DBF")],
+            # The level table is the one the build put beside the converter.
+            subprocess.run([CLI, "exportar", document, "--plantilla", SAMPLE_TEMPLATE],
                            check=True, env=environment, capture_output=True)
             if not list(DBF(os.path.join(tables, "DIASHORAST.DBF"))):
                 self.skipTest("this build's school-days step writes no slots yet")
