@@ -282,8 +282,6 @@ class SampleTimetable(unittest.TestCase):
             # The level table is the one the build put beside the converter.
             subprocess.run([CLI, "exportar", document, "--plantilla", SAMPLE_TEMPLATE],
                            check=True, env=environment, capture_output=True)
-            if not list(DBF(os.path.join(tables, "DIASHORAST.DBF"))):
-                self.skipTest("this build's school-days step writes no slots yet")
 
             regenerated = os.path.join(prefix, "SOLUC.DBF")
             subprocess.run([sys.executable, os.path.join(EXAMPLES, "generate_soluc.py"), tables,
