@@ -172,8 +172,8 @@ class LevelTables(unittest.TestCase):
 
 def write_working_tables(directory):
     """A small school's working tables as an inbound run leaves them."""
-    def table(name, spec, rows):
-        t = dbf.Table(os.path.join(directory, name + ".DBF"), spec, dbf_type="db3", codepage="cp1252")
+    def table(name, fields, rows):
+        t = dbf.Table(os.path.join(directory, name + ".DBF"), fields, dbf_type="db3", codepage="cp1252")
         t.open(dbf.READ_WRITE)
         for row in rows:
             t.append(row)
