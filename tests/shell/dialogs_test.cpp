@@ -269,14 +269,7 @@ void DialogsTest::realInboundRun()
     ProgramFolder folder;
     const shell::Places places = folder.places(profiles::rayuela());
     std::filesystem::create_directories(places.workingDirectory);
-    const tables::TableSchema levels{"NIVELEX",
-                                     {{"X_OFERTAMATRIG", tables::FieldType::Integer},
-                                      {"NIVEL_ABREV", tables::FieldType::Character, 10},
-                                      {"ESTUDIO", tables::FieldType::Character, 60}},
-                                     {}};
-    tables::CreateOptions level7;
-    level7.level = tables::DbaseLevel::Level7;
-    tables::DbfTable::create(places.levelTable, levels, level7);
+    inbound_test::writeLevelTable(places.levelTable, {});
     const QString school = folder.file("escuela.xml");
     QFile xml(school);
     QVERIFY(xml.open(QIODevice::WriteOnly));
