@@ -2,6 +2,8 @@
 // DIASHORAST, numbered in start order through DIASHORAST2 and its ORDEN index; the template goes to PERIODOS.
 #include "inbound/clock_text.h"
 #include "inbound/inbound_steps.h"
+#include "inbound/record_walk.h"
+#include "inbound/whole_number.h"
 
 #include <array>
 #include <system_error>
@@ -40,11 +42,6 @@ void removeLeftovers(const tables::WorkingTables& tables)
     }
 }
 
-std::int32_t minutesOf(const std::string& text, const exchange::ExchangeDocument& document)
-{
-    return wholeNumber(text, document.codePage().toUtf8(text));
-}
-
 // Seven rows per slot of the chosen template, in document order, with provisional slot numbers that
 // count every slot record of the document, whatever its template. Returns the rows written.
 std::size_t collectSlots(const exchange::ExchangeDocument& document, tables::WorkingTables& tables,
@@ -55,19 +52,11 @@ std::size_t collectSlots(const exchange::ExchangeDocument& document, tables::Wor
     const int orden = table.fieldIndex("ORDEN");
     std::size_t rows = 0;
     std::int64_t provisional = 1;
-    const std::vector<exchange::Record> slots = document.records(kSlots);
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        const exchange::Record& slot = slots[i];
-        if (slot.size() < 2) {
-            report.skipped.push_back({std::string(kSlots), i + 1, "tiene menos de dos datos"});
-            continue;
-        }
+    forEachRecord(document, kSlots, report, true, [&](const exchange::Record& slot, std::size_t) {
         if (slot.text(4) == chosen) {
             // Only the chosen template's slots are converted: a bad number elsewhere is no error.
-            const std::string start = slot.text(2);
-            const std::string end = slot.text(3);
-            const std::int32_t from = minutesOf(start, document);
-            const std::int32_t to = minutesOf(end, document);
+            const std::int32_t from = wholeNumber(slot.text(2), document.codePage());
+            const std::int32_t to = wholeNumber(slot.text(3), document.codePage());
             for (int day = 1; day <= kDaysOfWeek; ++day) {
                 table.beginAppend();
                 table.setText(field.diho, slotKey(day, provisional));
@@ -83,8 +72,8 @@ std::size_t collectSlots(const exchange::ExchangeDocument& document, tables::Wor
                 ++rows;
             }
         }
-        ++provisional;
-    }
+        ++provisional;  // every slot record with two or more dato counts, whatever its template
+    });
     table.close();
     return rows;
 }
@@ -194,9 +183,9 @@ void InboundRun::ImportSchoolDays()
         periodRows = writePeriods(templates, tables_, PlantillaElegida);
         noteEmptyTables(document_.codePage().toUtf8(PlantillaElegida), dayRows, periodRows, report_);
     }
-    report_.rowsWritten.emplace_back("DIASHORAST", dayRows);
-    report_.rowsWritten.emplace_back("DIASHORAST2", slotRows);
-    report_.rowsWritten.emplace_back("PERIODOS", periodRows);
+    report_.addRows("DIASHORAST", dayRows);
+    report_.addRows("DIASHORAST2", slotRows);
+    report_.addRows("PERIODOS", periodRows);
 }
 
 }  // namespace inbound
