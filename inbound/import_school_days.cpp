@@ -5,9 +5,7 @@
 #include "inbound/record_walk.h"
 #include "inbound/whole_number.h"
 
-#include <array>
 #include <system_error>
-#include <utility>
 
 namespace inbound {
 
@@ -29,17 +27,13 @@ struct DayFields {
     int diho, coddiho, dia, hora, textohor, horadesde, horahasta, minutos;
 };
 
-void removeLeftovers(const tables::WorkingTables& tables)
+void removeLeftovers(tables::WorkingTables& tables)
 {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> leftovers{{
-        {"DIASHORAST", "DBF"}, {"DIASHORAST", "MDX"}, {"DIASHORAST2", "DBF"}, {"DIASHORAST2", "MDX"},
-        {"JORNADAS", "DBF"},
-    }};
-    for (const auto& [name, ext] : leftovers) {
-        // A file that cannot be deleted goes unnoticed: creating the tables replaces it.
-        std::error_code ignored;
-        std::filesystem::remove(tables.file(name, ext), ignored);
-    }
+    tables.remove("DIASHORAST");
+    tables.remove("DIASHORAST2");
+    // Nothing creates JORNADAS any more; a file that cannot be deleted goes unnoticed.
+    std::error_code ignored;
+    std::filesystem::remove(tables.file("JORNADAS", "DBF"), ignored);
 }
 
 // Seven rows per slot of the chosen template, in document order, with provisional slot numbers that
@@ -157,8 +151,9 @@ void noteEmptyTables(const std::string& code, std::size_t dayRows, std::size_t p
 void InboundRun::ImportSchoolDays()
 {
     removeLeftovers(tables_);
-    tables_.create(tables::schema::diashorast());
-    tables_.create(tables::schema::diashorast2());
+    // Recreated, so that no index file of a day table survives a deletion that failed.
+    tables_.recreate(tables::schema::diashorast());
+    tables_.recreate(tables::schema::diashorast2());
     tables_.create(tables::schema::periodos());
 
     const std::vector<exchange::Record> templates = document_.records(kTemplates);
@@ -175,7 +170,7 @@ void InboundRun::ImportSchoolDays()
         if (templates.size() == 1) {
             PlantillaElegida = templates.front().text(0);
         } else {
-            PlantillaElegida.clear();
+            PlantillaElegida.clear();  // a refused choice leaves no earlier code behind
             PlantillaElegida = std::string(exchange::trimValue(chooser_.chooseTemplate(documentPath_)));
         }
         slotRows = collectSlots(document_, tables_, PlantillaElegida, report_);
