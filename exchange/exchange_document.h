@@ -49,6 +49,11 @@ public:
     void setAttribute(std::string_view name, std::string_view ansiValue);
     // Appends text content (ANSI); markup characters are escaped on save.
     void addText(std::string_view ansiText);
+    // Replaces this finished element, its attributes and everything inside it by its serialized
+    // form, which save() writes byte for byte as it would have written the element. A large result
+    // keeps one string per compacted element instead of hundreds of bytes per node. The handle,
+    // and handles to anything inside, are invalid afterwards.
+    void compact();
 
 private:
     friend class ExchangeDocument;

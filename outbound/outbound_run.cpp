@@ -128,6 +128,8 @@ OutboundResult runOutbound(const OutboundRequest& request)
             report.missingSlot += !values.slotFound;
             report.missingGroup += !values.groupFound;
         }
+        // A finished teacher is kept as its text: a tree of the whole result would need gigabytes.
+        teacher.compact();
     }
 
     for (tables::DbfTable& table : open.tables)

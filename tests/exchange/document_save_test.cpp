@@ -12,8 +12,9 @@
 namespace exchange {
 namespace {
 
-// The head of a timetable result, with texts that need escaping and characters outside ASCII.
-void buildResult(ExchangeDocument& doc, std::string_view ansiText)
+// The head of a timetable result, with texts that need escaping and characters outside ASCII;
+// `compacted` keeps the finished group as its text, which must save to the same bytes.
+void buildResult(ExchangeDocument& doc, std::string_view ansiText, bool compacted = false)
 {
     Element root = doc.replaceRoot("SERVICIO");
     root.setAttribute("modulo", "HORARIOS");
@@ -33,6 +34,8 @@ void buildResult(ExchangeDocument& doc, std::string_view ansiText)
     empty.setAttribute("nombre_dato", "V");
     empty.addText("");
     group.setAttribute("registros", "3");  // set again: keeps its place after seq
+    if (compacted)
+        group.compact();
 }
 
 // The result's root element as saved, with `euro` and `enye` standing for how the encoding writes € and ñ.
@@ -117,14 +120,14 @@ std::vector<SaveCase> saveCases()
 
 TEST(DocumentSave, KeepsTheDeclaredEncodingAndWhatStoodOutsideTheOldRoot)
 {
-    for (const auto& c : saveCases()) {
-        SCOPED_TRACE(c.name);
+    for (const auto& c : saveCases()) for (const bool compacted : {false, true}) {
+        SCOPED_TRACE(c.name + (compacted ? ", group compacted" : ""));
         test::TemporaryFolder folder;
         const auto source = folder.write("centro.xml", c.source);
         auto doc = ExchangeDocument::load(source, AnsiCodePage(1252));
         ASSERT_TRUE(doc.loaded()) << doc.loadProblem();
         EXPECT_EQ(doc.firstDataBlockChildText(), c.academicYear);
-        buildResult(doc, kAnsiText);
+        buildResult(doc, kAnsiText, compacted);
         const auto result = folder.path() / "ResultadoHorvancentro.xml";
         doc.save(result);
         EXPECT_EQ(test::readBytes(result), c.saved);
@@ -139,23 +142,28 @@ TEST(DocumentSave, WritesWhatTheEncodingCannotHoldAsCharacterReferences)
     struct Case {
         std::string declaration;
         std::string saved;  // the Greek text as written
+        std::string alpha;  // α as written in an attribute value
     };
     const Case cases[] = {
-        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "&#945;&#937; \xB3"},
-        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "&#945;&#937; \xB3"},
-        {"<?xml version=\"1.0\" encoding=\"ISO-8859-7\"?>", "\xE1\xD9 \xB3"},
-        {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?>", "&#945;&#937; &#179;"},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "&#945;&#937; \xB3", "&#945;"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "&#945;&#937; \xB3", "&#945;"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-7\"?>", "\xE1\xD9 \xB3", "\xE1"},
+        {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?>", "&#945;&#937; &#179;", "&#945;"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.declaration);
+    for (const auto& c : cases) for (const bool compacted : {false, true}) {
+        SCOPED_TRACE(c.declaration + (compacted ? ", compacted" : ""));
         test::TemporaryFolder folder;
         auto doc = ExchangeDocument::load(folder.write("centro.xml", c.declaration + "<SERVICIO><BLOQUE_DATOS/></SERVICIO>"),
                                           AnsiCodePage(1253));
         ASSERT_TRUE(doc.loaded()) << doc.loadProblem();
-        doc.replaceRoot("SERVICIO").appendElement("dato").addText("\xE1\xD9 \xB3");  // αΩ ³ in Windows-1253
+        Element dato = doc.replaceRoot("SERVICIO").appendElement("dato");
+        dato.setAttribute("nombre_dato", "\xE1");
+        dato.addText("\xE1\xD9 \xB3");  // αΩ ³ in Windows-1253
+        if (compacted)
+            dato.compact();
         doc.save(folder.path() / "r.xml");
         EXPECT_EQ(test::readBytes(folder.path() / "r.xml"),
-                  c.declaration + "\n<SERVICIO><dato>" + c.saved + "</dato></SERVICIO>\n");
+                  c.declaration + "\n<SERVICIO><dato nombre_dato=\"" + c.alpha + "\">" + c.saved + "</dato></SERVICIO>\n");
     }
 }
 
