@@ -5,7 +5,6 @@
 
 #include <libxml/tree.h>
 #include <libxml/parserInternals.h>  // xmlStringTextNoenc
-#include <libxml/xmlsave.h>
 
 #include <string>
 
@@ -49,36 +48,23 @@ void Element::addText(std::string_view ansiText)
     xmlNodeAddContentLen(static_cast<xmlNode*>(node_), xmlText(utf8), static_cast<int>(utf8.size()));
 }
 
-void Element::compact()
+void Element::appendMarkup(const MarkupText& markup)
 {
-    auto* element = static_cast<xmlNode*>(node_);
-    xmlDoc* doc = element->doc;
-    // Serialized as save() serializes it, in UTF-8 with markup escaped; save() passes the text
-    // through the document's encoder like any other, so characters that encoding lacks still become
-    // character references. While a document is saved its encoding is never null, and with a null
-    // one attribute values would be escaped differently: the same non-null value is set meanwhile.
-    const xmlChar* encoding = doc->encoding;
-    if (encoding == nullptr)
-        doc->encoding = reinterpret_cast<const xmlChar*>("UTF-8");
-    xmlBuffer* buffer = xmlBufferCreate();
-    xmlSaveCtxt* save = buffer ? xmlSaveToBuffer(buffer, "UTF-8", 0) : nullptr;
-    const long written = save ? xmlSaveTree(save, element) : -1;
-    const int closed = save ? xmlSaveClose(save) : -1;
-    doc->encoding = encoding;
-    if (written < 0 || closed < 0) {
-        if (buffer)
-            xmlBufferFree(buffer);
-        outOfMemory();
-    }
-    // A text node named xmlStringTextNoenc is written without escaping: the text is markup already.
-    xmlNode* text = xmlNewDocTextLen(doc, xmlBufferContent(buffer), xmlBufferLength(buffer));
-    xmlBufferFree(buffer);
+    auto* parent = static_cast<xmlNode*>(node_);
+    const std::string& utf8 = markup.utf8();
+    xmlNode* text = xmlNewDocTextLen(parent->doc, xmlText(utf8), static_cast<int>(utf8.size()));
     if (text == nullptr)
         outOfMemory();
+    // A text node named xmlStringTextNoenc is saved without escaping: its text is markup already.
+    // Linked by hand, since xmlAddChild would merge it into a text node before it.
     text->name = xmlStringTextNoenc;
-    xmlReplaceNode(element, text);
-    xmlFreeNode(element);
-    node_ = nullptr;
+    text->parent = parent;
+    text->prev = parent->last;
+    if (parent->last != nullptr)
+        parent->last->next = text;
+    else
+        parent->children = text;
+    parent->last = text;
 }
 
 }  // namespace exchange

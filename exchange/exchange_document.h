@@ -3,6 +3,7 @@
 #pragma once
 
 #include "exchange/ansi_text.h"
+#include "exchange/markup_text.h"
 
 #include <filesystem>
 #include <memory>
@@ -49,11 +50,9 @@ public:
     void setAttribute(std::string_view name, std::string_view ansiValue);
     // Appends text content (ANSI); markup characters are escaped on save.
     void addText(std::string_view ansiText);
-    // Replaces this finished element, its attributes and everything inside it by its serialized
-    // form, which save() writes byte for byte as it would have written the element. A large result
-    // keeps one string per compacted element instead of hundreds of bytes per node. The handle,
-    // and handles to anything inside, are invalid afterwards.
-    void compact();
+    // Appends elements written as text (MarkupText) as the last children; save() writes them byte
+    // for byte as it would write the same elements built with appendElement.
+    void appendMarkup(const MarkupText& markup);
 
 private:
     friend class ExchangeDocument;
