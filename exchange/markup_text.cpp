@@ -49,7 +49,7 @@ void MarkupText::attribute(std::string_view name, std::string_view ansiValue)
     out_ += ' ';
     out_ += name;
     out_ += "=\"";
-    converted_ = codePage_->toUtf8(ansiValue);
+    converted_ = codePage_.toUtf8(ansiValue);
     appendAttributeValue(out_, converted_);
     out_ += '"';
 }
@@ -59,7 +59,7 @@ void MarkupText::text(std::string_view ansiText)
     if (ansiText.empty())
         return;
     closeStartTag();
-    converted_ = codePage_->toUtf8(ansiText);
+    converted_ = codePage_.toUtf8(ansiText);
     appendContent(out_, converted_);
 }
 

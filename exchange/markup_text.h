@@ -12,7 +12,7 @@ namespace exchange {
 
 class MarkupText {
 public:
-    explicit MarkupText(const AnsiCodePage& codePage) : codePage_(&codePage) {}
+    explicit MarkupText(const AnsiCodePage& codePage) : codePage_(codePage) {}
 
     void startElement(std::string_view name);
     // An attribute of the element just started; the value is ANSI text, escaped as save() escapes it.
@@ -29,7 +29,7 @@ public:
 private:
     void closeStartTag();
 
-    const AnsiCodePage* codePage_;
+    AnsiCodePage codePage_;  // a copy: a temporary code page may be passed
     std::string out_;
     std::string converted_;
     std::vector<std::string> open_;
