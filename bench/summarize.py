@@ -25,9 +25,9 @@ def main(samples_file, inputs_file):
         peaks[size, job].append(int(peak_kb) / 1024)
     inputs = {}
     for line in open(inputs_file):
-        size, doc_bytes, soluc_bytes, rows = line.split()
+        size, doc_bytes, soluc_bytes, rows, result_bytes = line.split()
         inputs[size] = {"exportar": int(doc_bytes), "importar": int(doc_bytes) + int(soluc_bytes),
-                        "doc_mb": int(doc_bytes) / 1e6, "rows": int(rows)}
+                        "doc_mb": int(doc_bytes) / 1e6, "rows": int(rows), "result_mb": int(result_bytes) / 1e6}
     sizes = [s for s in ("S", "M", "L", "XL") if s in inputs]
 
     med = {key: statistics.median(v) for key, v in times.items()}
@@ -44,6 +44,15 @@ def main(samples_file, inputs_file):
                          f"soluc_rows={inputs[size]['rows']} median_s={t:.4f} floor={floor} "
                          f"floor_median_s={f:.4f} ratio={t / f:.3f} peak_mb={m:.1f} floor_peak_mb={fm:.1f} "
                          f"mem_ratio={m / fm:.3f} runs={len(times[size, job])}")
+
+    # The result importar writes, read and saved by xmllint: how much of importar is its output's size.
+    for size in sizes:
+        if (size, "xmllint_save_result") in med:
+            t, f = med[size, "importar"], med[size, "xmllint_save_result"]
+            lines.append(f"bench size={size} job=importar result_mb={inputs[size]['result_mb']:.1f} "
+                         f"floor=xmllint_save_result floor_median_s={f:.4f} ratio={t / f:.3f} "
+                         f"floor_peak_mb={peak[size, 'xmllint_save_result']:.1f} "
+                         f"mem_ratio={peak[size, 'importar'] / peak[size, 'xmllint_save_result']:.3f}")
 
     for job, floor in PAIRS:
         for measured, table in (("time", med), ("memory", peak)):
