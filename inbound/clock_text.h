@@ -1,10 +1,9 @@
-// The small rules of the time slots: clock times, slot keys and the numbering of slots walked in
+// The small rules of the time slots: clock times, slot keys, and the numbering of slots walked in
 // start order.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace inbound {
 

@@ -1,8 +1,6 @@
 // Clock texts, slot keys and the slot numbering of the school-days step.
 #include "inbound/clock_text.h"
 
-#include "profiles/conversion_error.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
