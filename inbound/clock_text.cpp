@@ -1,9 +1,5 @@
-// Clock times, slot keys and whole minutes of the time slots.
+// Clock times and slot keys of the time slots.
 #include "inbound/clock_text.h"
-
-#include "profiles/conversion_error.h"
-
-#include <charconv>
 
 namespace inbound {
 
@@ -32,26 +28,6 @@ std::string clockText(std::int64_t minutes)
 std::string slotKey(std::int64_t day, std::int64_t slot)
 {
     return std::to_string(day) + std::to_string(slot);
-}
-
-std::int32_t wholeNumber(std::string_view text, std::string_view shownAs)
-{
-    // Decimal digits after at most one sign; from_chars alone would refuse "+5".
-    std::string_view digits = text;
-    bool negative = false;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-    }
-    std::uint64_t magnitude = 0;
-    const char* end = digits.data() + digits.size();
-    auto [stop, error] = std::from_chars(digits.data(), end, magnitude);
-    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
-    if (digits.empty() || digits.front() == '+' || digits.front() == '-' || error != std::errc()
-        || stop != end || magnitude > limit)
-        throw profiles::ConversionError("'" + std::string(shownAs) + "' no es un valor entero válido");
-    return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude)
-                                              : static_cast<std::int64_t>(magnitude));
 }
 
 }  // namespace inbound

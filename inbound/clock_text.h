@@ -1,10 +1,9 @@
-// The small rules of the time slots: clock times, slot keys, whole minutes read from a document, and
-// the numbering of slots walked in start order.
+// The small rules of the time slots: clock times, slot keys, and the numbering of slots walked in
+// start order.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace inbound {
 
@@ -15,11 +14,6 @@ std::string clockText(std::int64_t minutes);
 // The key of a period of the week: the day immediately followed by the slot number, both in decimal
 // without leading zeros (day 1, slot 10 gives "110").
 std::string slotKey(std::int64_t day, std::int64_t slot);
-
-// A whole number of minutes written in decimal, with an optional sign, as 32-bit integer.
-// Throws profiles::ConversionError "'%s' no es un valor entero válido" with `shownAs` (UTF-8) in place
-// of %s for anything else, the empty text included.
-std::int32_t wholeNumber(std::string_view text, std::string_view shownAs);
 
 // Numbers slots walked in ascending order of start: 1 for the first start, one more for every greater
 // start, the same number for an equal start.

@@ -2,10 +2,10 @@
 // DIASHORAST, numbered in start order through DIASHORAST2 and its ORDEN index; the template goes to PERIODOS.
 #include "inbound/clock_text.h"
 #include "inbound/inbound_steps.h"
+#include "inbound/record_walk.h"
+#include "inbound/whole_number.h"
 
-#include <array>
 #include <system_error>
-#include <utility>
 
 namespace inbound {
 
@@ -27,22 +27,13 @@ struct DayFields {
     int diho, coddiho, dia, hora, textohor, horadesde, horahasta, minutos;
 };
 
-void removeLeftovers(const tables::WorkingTables& tables)
+void removeLeftovers(tables::WorkingTables& tables)
 {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> leftovers{{
-        {"DIASHORAST", "DBF"}, {"DIASHORAST", "MDX"}, {"DIASHORAST2", "DBF"}, {"DIASHORAST2", "MDX"},
-        {"JORNADAS", "DBF"},
-    }};
-    for (const auto& [name, ext] : leftovers) {
-        // A file that cannot be deleted goes unnoticed: creating the tables replaces it.
-        std::error_code ignored;
-        std::filesystem::remove(tables.file(name, ext), ignored);
-    }
-}
-
-std::int32_t minutesOf(const std::string& text, const exchange::ExchangeDocument& document)
-{
-    return wholeNumber(text, document.codePage().toUtf8(text));
+    tables.remove("DIASHORAST");
+    tables.remove("DIASHORAST2");
+    // Nothing creates JORNADAS any more; a file that cannot be deleted goes unnoticed.
+    std::error_code ignored;
+    std::filesystem::remove(tables.file("JORNADAS", "DBF"), ignored);
 }
 
 // Seven rows per slot of the chosen template, in document order, with provisional slot numbers that
@@ -55,19 +46,11 @@ std::size_t collectSlots(const exchange::ExchangeDocument& document, tables::Wor
     const int orden = table.fieldIndex("ORDEN");
     std::size_t rows = 0;
     std::int64_t provisional = 1;
-    const std::vector<exchange::Record> slots = document.records(kSlots);
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        const exchange::Record& slot = slots[i];
-        if (slot.size() < 2) {
-            report.skipped.push_back({std::string(kSlots), i + 1, "tiene menos de dos datos"});
-            continue;
-        }
+    forEachRecord(document, kSlots, report, true, [&](const exchange::Record& slot, std::size_t) {
         if (slot.text(4) == chosen) {
             // Only the chosen template's slots are converted: a bad number elsewhere is no error.
-            const std::string start = slot.text(2);
-            const std::string end = slot.text(3);
-            const std::int32_t from = minutesOf(start, document);
-            const std::int32_t to = minutesOf(end, document);
+            const std::int32_t from = wholeNumber(slot.text(2), document.codePage());
+            const std::int32_t to = wholeNumber(slot.text(3), document.codePage());
             for (int day = 1; day <= kDaysOfWeek; ++day) {
                 table.beginAppend();
                 table.setText(field.diho, slotKey(day, provisional));
@@ -83,8 +66,8 @@ std::size_t collectSlots(const exchange::ExchangeDocument& document, tables::Wor
                 ++rows;
             }
         }
-        ++provisional;
-    }
+        ++provisional;  // every slot record with two or more dato counts, whatever its template
+    });
     table.close();
     return rows;
 }
@@ -168,8 +151,9 @@ void noteEmptyTables(const std::string& code, std::size_t dayRows, std::size_t p
 void InboundRun::ImportSchoolDays()
 {
     removeLeftovers(tables_);
-    tables_.create(tables::schema::diashorast());
-    tables_.create(tables::schema::diashorast2());
+    // Recreated, so that no index file of a day table survives a deletion that failed.
+    tables_.recreate(tables::schema::diashorast());
+    tables_.recreate(tables::schema::diashorast2());
     tables_.create(tables::schema::periodos());
 
     const std::vector<exchange::Record> templates = document_.records(kTemplates);
@@ -186,7 +170,7 @@ void InboundRun::ImportSchoolDays()
         if (templates.size() == 1) {
             PlantillaElegida = templates.front().text(0);
         } else {
-            PlantillaElegida.clear();
+            PlantillaElegida.clear();  // a refused choice leaves no earlier code behind
             PlantillaElegida = std::string(exchange::trimValue(chooser_.chooseTemplate(documentPath_)));
         }
         slotRows = collectSlots(document_, tables_, PlantillaElegida, report_);
@@ -194,9 +178,9 @@ void InboundRun::ImportSchoolDays()
         periodRows = writePeriods(templates, tables_, PlantillaElegida);
         noteEmptyTables(document_.codePage().toUtf8(PlantillaElegida), dayRows, periodRows, report_);
     }
-    report_.rowsWritten.emplace_back("DIASHORAST", dayRows);
-    report_.rowsWritten.emplace_back("DIASHORAST2", slotRows);
-    report_.rowsWritten.emplace_back("PERIODOS", periodRows);
+    report_.addRows("DIASHORAST", dayRows);
+    report_.addRows("DIASHORAST2", slotRows);
+    report_.addRows("PERIODOS", periodRows);
 }
 
 }  // namespace inbound

@@ -1,7 +1,5 @@
-// Clock texts, slot keys, whole minutes and the slot numbering of the school-days step.
+// Clock texts, slot keys and the slot numbering of the school-days step.
 #include "inbound/clock_text.h"
-
-#include "profiles/conversion_error.h"
 
 #include <gtest/gtest.h>
 
@@ -35,39 +33,6 @@ TEST(SlotKey, DayFollowedByTheSlotWithoutSeparatorOrLeadingZeros)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(inbound::slotKey(c.day, c.slot), c.key);
-    }
-}
-
-TEST(WholeNumber, DecimalWithOptionalSignWithin32Bits)
-{
-    const struct {
-        const char* text;
-        std::int32_t value;
-    } accepted[] = {{"510", 510}, {"0", 0}, {"+45", 45}, {"-30", -30}, {"0090", 90},
-                    {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}};
-    for (const auto& c : accepted) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(inbound::wholeNumber(c.text, c.text), c.value);
-    }
-    for (const char* text : {"", "8:30", "510 ", " 510", "5.5", "1e3", "+", "-", "+-5", "--5", "0x1E", "$1E",
-                             "2147483648", "-2147483649", "99999999999999999999"}) {
-        SCOPED_TRACE(text);
-        try {
-            inbound::wholeNumber(text, text);
-            ADD_FAILURE() << "accepted";
-        } catch (const profiles::ConversionError& error) {
-            EXPECT_EQ(error.what(), "'" + std::string(text) + "' no es un valor entero válido");
-        }
-    }
-}
-
-TEST(WholeNumber, MessageShowsTheGivenSpelling)
-{
-    try {
-        inbound::wholeNumber("ma\xF1" "ana", "mañana");
-        FAIL() << "accepted";
-    } catch (const profiles::ConversionError& error) {
-        EXPECT_STREQ(error.what(), "'mañana' no es un valor entero válido");
     }
 }
 

@@ -1,5 +1,6 @@
 // The school-days step on real exchange documents and real tables: which slots become periods, their
 // numbers and order, the template in PERIODOS, what an empty choice leaves, and bad minutes.
+#include "inbound_fixture.h"
 #include "school_days_fixture.h"
 
 #include "profiles/conversion_error.h"
@@ -181,6 +182,37 @@ TEST_F(SchoolDaysTest, LeftoversGoAndPeriodosIsReplaced)
     EXPECT_FALSE(periodos.hasField("OTRO"));
     EXPECT_TRUE(periodos.hasField("FECFIN"));
     EXPECT_EQ(read("PERIODOS"), (Rows{{"A", "Única", "01/09/2025", "30/06/2026"}}));
+}
+
+TEST(SchoolDaysRun, ReachTheWorkingTablesOnlyWhenTheWholeRunFinishes)
+{
+    inbound_test::InboundScene scene;
+    scene.chooser = inbound_test::ScriptedChooser("A");
+    std::vector<inbound_test::Group> school{
+        {"JORNADAS_ESCOLARES", {{"A", "Mañanas", "01/09/2025", "30/06/2026"}, {"B", "Tardes", "", ""}}},
+        {"TRAMOS_HORARIOS", {{"T2", "2ª", "565", "620", "A"}, {"T1", "1ª", "510", "565", "A"}}},
+    };
+    scene.writeDocument(school);
+    EXPECT_EQ(scene.run().outcome, inbound::InboundOutcome::Finished);
+    EXPECT_EQ(scene.chooser.calls, 1);
+    std::vector<inbound_test::Values> periods;
+    for (const char* slot : {"1", "2"})
+        for (int day = 1; day <= 7; ++day)
+            periods.push_back({std::to_string(day) + slot, slot == std::string("1") ? "T1" : "T2"});
+    EXPECT_EQ(scene.rows("DIASHORAST", {"DIHO", "CODDIHO"}), periods);
+    EXPECT_EQ(scene.rows("PERIODOS", {"CJORNADA", "JORNADA"}), (std::vector<inbound_test::Values>{{"A", "Mañanas"}}));
+    EXPECT_TRUE(std::filesystem::exists(scene.htemp() / "DIASHORAST2.MDX"));
+
+    const auto before = inbound_test::snapshot(scene.htemp());
+    school[1].records.push_back({"T3", "3ª", "ocho", "665", " A "});
+    scene.writeDocument(school);
+    try {
+        scene.run();
+        ADD_FAILURE() << "no error";
+    } catch (const profiles::ConversionError& error) {
+        EXPECT_STREQ(error.what(), "'ocho' no es un valor entero válido");
+    }
+    EXPECT_EQ(inbound_test::snapshot(scene.htemp()), before);
 }
 
 }  // namespace
