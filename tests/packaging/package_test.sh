@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the packages, unpacks each with dpkg -x and runs its command-line converter from the unpacked root.
+set -euo pipefail
+build=$1
+sample=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fail() { echo "FALLO: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log"; fail "cpack"; }
+
+check_package() {
+  local package=$1 cli=$2 window=$3 level_table=$4
+  local deb
+  deb=$(ls "$tmp"/out/${package}_*.deb) || fail "no hay paquete $package"
+  dpkg-deb --field "$deb" Depends | grep -q libc6 || fail "$package sin dependencias"
+  local root=$tmp/root-$package
+  dpkg -x "$deb" "$root"
+  local files=(usr/lib/tessaro/$cli usr/lib/tessaro/$level_table usr/bin/$cli)
+  if [ -x "$build/shell/$window" ]; then  # the window is not built without Qt
+    files+=(usr/lib/tessaro/$window usr/bin/$window usr/share/applications/$package.desktop
+            usr/share/icons/hicolor/scalable/apps/$package.svg)
+  fi
+  for f in "${files[@]}"; do
+    [ -e "$root/$f" ] || fail "$package no instala $f"
+  done
+  [ -L "$root/usr/bin/$cli" ] || fail "usr/bin/$cli no es un enlace"
+
+  "$root/usr/bin/$cli" --help | grep -q "exportar DOCUMENTO.xml" || fail "$cli --help"
+
+  # Through the link in usr/bin: the level table must be found beside the real executable.
+  local wine=$tmp/wine-$package
+  mkdir -p "$wine/drive_c/HTEMP" "$tmp/doc-$package"
+  cp "$sample" "$tmp/doc-$package/centro.xml"
+  local out
+  out=$(cd /; WINEPREFIX=$wine "$root/usr/bin/$cli" exportar "$tmp/doc-$package/centro.xml" --plantilla 4711) \
+    || fail "$cli exportar: $out"
+  grep -q "Proceso finalizado" <<<"$out" || fail "$cli exportar no termina: $out"
+  for t in PROFT ASIGT GRUPOST DIASHORAST PERIODOS; do
+    ls "$wine/drive_c/HTEMP" | grep -qi "^$t.dbf$" || fail "$cli exportar no deja $t"
+  done
+
+  # Without the level table beside the executable the run is refused with the profile's message.
+  rm "$root/usr/lib/tessaro/$level_table"
+  if out=$(WINEPREFIX=$wine "$root/usr/bin/$cli" exportar "$tmp/doc-$package/centro.xml" --plantilla 4711 2>&1); then
+    fail "$cli exportar sin tabla de niveles"
+  fi
+  grep -q "$level_table No encontrado" <<<"$out" || fail "$cli sin tabla de niveles: $out"
+}
+
+check_package tessaro tessaro-cli Tessaro NIVELEX.DBF
+check_package tessane tessane-cli Tessane NIVELCAN.DBF
+echo "paquetes correctos"
