@@ -44,7 +44,6 @@ std::string undoJournaledReplacement(const std::filesystem::path& live)
             + utf8(contents->asideFolder));
     if (!journal::remove(live)) throw profiles::ConversionError("No se puede escribir en la carpeta " + utf8(live));
     removeFile(contents->asideFolder);  // empty now
-    removeFile(backups::root(live));    // when no other run's folder is there
     if (undo.movedBack == 0) return {};
     return "Una conversión anterior se interrumpió mientras reemplazaba las tablas de trabajo; se han devuelto a "
            "su sitio las tablas que había antes de ella";
@@ -68,6 +67,12 @@ std::string recoverInterruptedReplacement(const RunLock& lock)
     for (std::filesystem::directory_iterator it(live, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().filename().string().starts_with(".tessaro-staging-")) leftovers.push_back(it->path());
     for (const auto& folder : leftovers) removeTree(folder);
+    // Folders made for the old tables of a run that then moved none there.
+    std::vector<std::filesystem::path> runFolders;
+    for (std::filesystem::directory_iterator it(backups::root(live), ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && std::filesystem::is_empty(it->path(), ec)) runFolders.push_back(it->path());
+    for (const auto& folder : runFolders) removeFile(folder);
+    removeFile(backups::root(live));  // only when empty
     return note;
 }
 

@@ -106,7 +106,13 @@ std::optional<Contents> read(const std::filesystem::path& live)
     return contents;
 }
 
-bool remove(const std::filesystem::path& live) { return removeFile(file(live)) && syncDirectory(live); }
+bool remove(const std::filesystem::path& live)
+{
+    if (!removeFile(file(live))) return false;
+    // Once the name is gone the replacement is final in this run's eyes; the sync only makes it last.
+    syncDirectory(live);
+    return true;
+}
 
 UndoResult undoMoves(const std::vector<FileMove>& moves)
 {

@@ -24,7 +24,7 @@ struct Contents {
 // The journal of a directory; nullopt when there is none or it is not one of ours whole.
 std::optional<Contents> read(const std::filesystem::path& liveDirectory);
 
-// Removes the journal and syncs the directory: the replacement is then final (or was never begun).
+// Removes the journal: the replacement is then final (or was never begun). False when it is still there.
 bool remove(const std::filesystem::path& liveDirectory);
 
 struct UndoResult {

@@ -51,11 +51,15 @@ std::filesystem::path root(const std::filesystem::path& live) { return live / "T
 
 std::filesystem::path newFolder(const std::filesystem::path& live)
 {
+    // Numbered after the highest of the same second, never reusing a pruned name, so names keep the runs' order.
     const std::string stamp = stampNow();
+    unsigned long highest = 0;
     std::error_code ec;
-    std::filesystem::path folder = root(live) / stamp;
-    for (unsigned n = 2; std::filesystem::exists(folder, ec); ++n) folder = root(live) / (stamp + "_" + std::to_string(n));
-    return folder;
+    for (std::filesystem::directory_iterator it(root(live), ec), end; !ec && it != end; it.increment(ec)) {
+        const auto key = runFolderKey(it->path().filename().string());
+        if (key && key->first == stamp) highest = std::max(highest, key->second);
+    }
+    return root(live) / (highest == 0 ? stamp : stamp + "_" + std::to_string(highest + 1));
 }
 
 void prune(const std::filesystem::path& live, std::size_t keep)
