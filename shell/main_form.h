@@ -1,0 +1,115 @@
+// The main window MForm (class TMForm): the two conversions side by side, the command line, embedded
+// mode inside a host window, the result flag written to Horvane.ini, and help.
+#pragma once
+
+#include "inbound/inbound_run.h"
+#include "outbound/outbound_run.h"
+#include "profiles/profile.h"
+#include "shell/command_line.h"
+#include "shell/person.h"
+#include "shell/places.h"
+#include "shell/template_choice.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QWindow;
+
+namespace shell {
+
+class GradientPanel;
+class HelpWindow;
+
+// The conversions behind the two buttons; tests put their own in place.
+struct Conversions {
+    std::function<inbound::InboundResult(const inbound::InboundRequest&)> inbound = &inbound::runInbound;
+    std::function<outbound::OutboundResult(const outbound::OutboundRequest&)> outbound = &outbound::runOutbound;
+    TemplateChooserFactory templateChooser = &makeTemplateChooser;
+};
+
+class TMForm : public QWidget {
+    Q_OBJECT
+public:
+    // person: who the runs ask; null for Qt's dialogs owned by the window.
+    TMForm(const profiles::Profile& profile, Places places, Conversions conversions = {},
+           Person* person = nullptr, QWidget* parent = nullptr);
+    ~TMForm() override;
+
+    // Window creation with the program's command line: result flag 0 and, with two arguments and an
+    // accepted handle, embedded mode (inside the host when it exists). Shows a refused handle's error.
+    void FormCreate(const CommandLine& commandLine);
+
+    const std::filesystem::path& archivoXML() const { return ArchivoXML; }
+    const std::string& plantillaElegida() const { return PlantillaElegida; }  // ANSI text
+    std::int32_t resultFlag() const { return resultFlag_; }
+    bool embeddedMode() const { return embedded_; }
+    bool insideHost() const { return host_ != nullptr; }
+    // Created on first use.
+    HelpWindow* helpWindow();
+
+public slots:
+    void BExportarClick();
+    void BImportarClick();
+    void Button1Click();
+    // Help for a context number, as F1 asks for context 3.
+    void showHelpTopic(int context);
+
+signals:
+    // The window has closed and FormClose has run: the program ends.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void FormShow();
+
+private:
+    void buildWidgets();
+    void FormClose();
+    template <class Body>
+    void guarded(Body&& body);
+    std::filesystem::path askForDocument();
+    void documentMissing();
+    void finished(const std::string& report);
+    void closeIfHostGone();
+
+    const profiles::Profile& profile_;
+    Places places_;
+    Conversions conversions_;
+    std::unique_ptr<Person> ownPerson_;
+    Person* person_;
+
+    CommandLine commandLine_;
+    std::filesystem::path ArchivoXML;
+    std::string PlantillaElegida;
+    std::int32_t resultFlag_ = 0;
+    bool embedded_ = false;
+    bool running_ = false;
+    bool shownBefore_ = false;
+    bool closedBefore_ = false;
+    QWindow* host_ = nullptr;
+    QTimer* hostWatch_ = nullptr;
+    std::unique_ptr<HelpWindow> helpWindow_;
+
+    GradientPanel* Draw3D1;
+    GradientPanel* Draw3D2;
+    GradientPanel* Draw3D3;
+    QLabel* Label1;
+    QLabel* Label3;
+    QLabel* Label4;
+    QPushButton* BExportar;
+    QPushButton* BImportar;
+    QPushButton* Button1;
+    QPushButton* BClose;
+};
+
+}  // namespace shell

@@ -1,0 +1,258 @@
+// Qt's own dialogs as the window shows them, offscreen: the file dialog, messages and the error
+// dialog, driven the way a person answers them, and the flag written when the window closes.
+#include "modal_driver.h"
+#include "shell/application.h"
+#include "shell/qt_person.h"
+#include "window_test_support.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QtTest>
+
+using shell::TMForm;
+using namespace window_test;
+
+namespace {
+
+struct SeenDialog {
+    QString kind, title, text, detailed;
+    QStringList buttons;  // the answers; a details toggle is not one
+    QString detailsToggle;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool busyCursor = false;
+};
+
+SeenDialog look(QWidget* w)
+{
+    SeenDialog seen;
+    seen.kind = QString::fromLatin1(w->metaObject()->className());
+    seen.title = w->windowTitle();
+    seen.busyCursor = QApplication::overrideCursor() != nullptr;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        seen.text = box->text();
+        seen.detailed = box->detailedText();
+        seen.icon = box->icon();
+        for (QAbstractButton* b : box->buttons()) {
+            if (box->buttonRole(b) == QMessageBox::ActionRole)
+                seen.detailsToggle = b->text();
+            else
+                seen.buttons << b->text();
+        }
+    }
+    return seen;
+}
+
+ModalDriver::Step acceptMessage(SeenDialog& seen)
+{
+    return [&seen](QWidget* w) {
+        seen = look(w);
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            box->defaultButton()->click();
+    };
+}
+
+ModalDriver::Step typeFileName(const QString& name)
+{
+    return [=](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog)
+            return;
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+    };
+}
+
+}  // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cancelledDialogInEmbeddedMode();
+    void typedNameOfMissingFile();
+    void secondClickReusesEarlierPath();
+    void errorDialog();
+    void unwritableIniIsShownAndWindowCloses();
+    void messageDetails();
+};
+
+void DialogsTest::initTestCase()
+{
+    QVERIFY(shell::installSpanishTranslations(*qobject_cast<QApplication*>(QCoreApplication::instance())));
+}
+
+void DialogsTest::cancelledDialogInEmbeddedMode()
+{
+    ProgramFolder folder;
+    TMForm form(profiles::rayuela(), folder.places(profiles::rayuela()));
+    QSignalSpy closed(&form, &TMForm::closed);
+    form.FormCreate(shell::parseCommandLine({"exportar", "1A2B"}));
+
+    QString title, filters, suffix, openText;
+    bool anyFile = false, qtDialog = false, busy = true;
+    SeenDialog message;
+    ModalDriver driver;
+    driver
+        .then([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters().join(QLatin1Char('|'));
+            suffix = dialog->defaultSuffix();
+            anyFile = dialog->fileMode() == QFileDialog::AnyFile;
+            qtDialog = dialog->testOption(QFileDialog::DontUseNativeDialog);
+            openText = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->text();
+            busy = QApplication::overrideCursor() != nullptr;
+            dialog->reject();
+        })
+        .then(acceptMessage(message));
+    form.show();
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 20000);
+    QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
+
+    QCOMPARE(title, QStringLiteral("Archivo XML"));
+    QCOMPARE(filters, QStringLiteral("*.xml"));
+    QCOMPARE(suffix, QStringLiteral("xml"));
+    QVERIFY(anyFile);
+    QVERIFY(qtDialog);
+    QVERIFY2(openText.contains(QLatin1String("Abrir")), qPrintable(openText));  // Qt's dialogs speak Spanish
+    QVERIFY(!busy);
+    QCOMPARE(message.kind, QStringLiteral("QMessageBox"));
+    QCOMPARE(message.title, QStringLiteral("Tessaro"));
+    QCOMPARE(message.text, QStringLiteral("No existe archivo"));
+    QCOMPARE(message.buttons, QStringList{"Aceptar"});
+    QVERIFY(message.detailsToggle.isEmpty());
+    QCOMPARE(message.icon, QMessageBox::NoIcon);
+    QVERIFY(form.archivoXML().empty());
+    QCOMPARE(form.resultFlag(), -1);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(folder.ini(), iniWith(-1));
+}
+
+void DialogsTest::typedNameOfMissingFile()
+{
+    ProgramFolder folder;
+    TMForm form(profiles::yedra(), folder.places(profiles::yedra()));
+    form.FormCreate({});
+    form.show();
+    SeenDialog message;
+    ModalDriver driver;
+    driver.then(typeFileName(folder.file("no-existe"))).then(acceptMessage(message));
+    buttonOf(form, "BImportar")->click();
+    QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
+
+    QCOMPARE(message.title, QStringLiteral("Tessane"));
+    QCOMPARE(message.text, QStringLiteral("No existe archivo"));
+    // The default extension is added to a typed name without one.
+    QCOMPARE(QString::fromStdString(form.archivoXML().string()), folder.file("no-existe.xml"));
+    QCOMPARE(form.resultFlag(), 0);
+    QVERIFY(form.isVisible());
+}
+
+void DialogsTest::secondClickReusesEarlierPath()
+{
+    ProgramFolder folder;
+    const QString school = folder.file("escuela.xml");
+    QFile(school).open(QIODevice::WriteOnly);
+    TMForm form(profiles::rayuela(), folder.places(profiles::rayuela()));  // the real runs
+    form.FormCreate({});
+    form.show();
+
+    SeenDialog first, second;
+    QString secondDirectory, secondName;
+    ModalDriver driver;
+    driver.then(typeFileName(school))
+        .then(acceptMessage(first))
+        .then([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            secondDirectory = dialog->directory().absolutePath();
+            secondName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            dialog->reject();
+        })
+        .then(acceptMessage(second));
+    buttonOf(form, "BExportar")->click();
+    buttonOf(form, "BExportar")->click();
+    QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
+
+    // The level table is missing beside this program: the run got as far as that check both times,
+    // so the second run found the document chosen in the first.
+    const QString levelMessage = qs(profiles::rayuela().levelTableMessage);
+    QCOMPARE(first.text, levelMessage);
+    QCOMPARE(second.text, levelMessage);
+    QCOMPARE(secondDirectory, folder.dir.path());
+    QCOMPARE(secondName, QStringLiteral("escuela.xml"));
+    QCOMPARE(QString::fromStdString(form.archivoXML().string()), school);
+    QCOMPARE(form.resultFlag(), 0);
+    QVERIFY(form.isVisible());
+}
+
+void DialogsTest::errorDialog()
+{
+    ProgramFolder folder;
+    FakeRuns runs;
+    runs.answer = QStringLiteral("conversionerror");
+    TMForm form(profiles::rayuela(), folder.places(profiles::rayuela()), runs.conversions());
+    form.FormCreate(shell::parseCommandLine({"sincronizar", "1a2b"}));
+    form.show();
+    SeenDialog error;
+    ModalDriver driver;
+    driver.then(typeFileName(folder.file("escuela.xml"))).then(acceptMessage(error));
+    buttonOf(form, "BExportar")->click();
+    QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
+
+    QCOMPARE(error.text, QStringLiteral("'12:3x' no es un valor entero válido."));
+    QCOMPARE(error.title, QStringLiteral("Tessaro"));
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(error.buttons, QStringList{"Aceptar"});
+    QVERIFY2(!error.busyCursor, "the cursor is back to the default when the error shows");
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(form.resultFlag(), 0);
+    QVERIFY(form.isVisible());
+    form.close();
+    QCOMPARE(folder.ini(), iniWith(0));
+}
+
+void DialogsTest::unwritableIniIsShownAndWindowCloses()
+{
+    ProgramFolder folder;
+    shell::Places places = folder.places(profiles::rayuela());
+    places.horvaneIni = places.executableDirectory / "no-existe" / "Horvane.ini";
+    TMForm form(profiles::rayuela(), places);
+    QSignalSpy closed(&form, &TMForm::closed);
+    form.FormCreate(shell::parseCommandLine({"sincronizar", "1A2B"}));
+    form.show();
+    QCoreApplication::processEvents();
+    SeenDialog error;
+    ModalDriver driver;
+    driver.then(acceptMessage(error));
+    buttonOf(form, "BClose")->click();
+    QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
+
+    QCOMPARE(error.text, QStringLiteral("No se pudo escribir el resultado en %1.")
+                             .arg(QString::fromStdString(places.horvaneIni.string())));
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!form.isVisible());
+}
+
+void DialogsTest::messageDetails()
+{
+    QWidget owner;
+    shell::QtPerson person(&owner, QStringLiteral("Tessane"));
+    SeenDialog seen;
+    ModalDriver driver;
+    driver.then(acceptMessage(seen));
+    person.tell("Proceso finalizado", "ASIGNOMT: 12 filas");
+    QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
+    QCOMPARE(seen.text, QStringLiteral("Proceso finalizado"));
+    QCOMPARE(seen.detailed, QStringLiteral("ASIGNOMT: 12 filas"));
+    QCOMPARE(seen.buttons, QStringList{"Aceptar"});
+    QVERIFY2(seen.detailsToggle.startsWith(QLatin1String("Mostrar")), qPrintable(seen.detailsToggle));
+}
+
+QTEST_MAIN(DialogsTest)
+#include "dialogs_test.moc"

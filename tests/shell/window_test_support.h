@@ -1,0 +1,126 @@
+// What the window tests share: a program folder of their own, a scripted person, stand-in runs.
+#pragma once
+
+#include "profiles/conversion_error.h"
+#include "shell/main_form.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <optional>
+#include <stdexcept>
+
+namespace window_test {
+
+inline const profiles::Profile& profileNamed(const QString& id)
+{
+    return id == QLatin1String("yedra") ? profiles::yedra() : profiles::rayuela();
+}
+
+inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A program folder of its own per test: Horvane.ini and the level table are looked for here.
+struct ProgramFolder {
+    QTemporaryDir dir;
+    shell::Places places(const profiles::Profile& profile) const
+    {
+        const std::filesystem::path root = dir.path().toStdString();
+        return {root, root / "HTEMP", root / std::string(profile.levelTableFile), root / "Horvane.ini"};
+    }
+    QString file(const QString& name) const { return dir.filePath(name); }
+    // The bytes of Horvane.ini, or a null array when there is none.
+    QByteArray ini() const
+    {
+        QFile f(file(QStringLiteral("Horvane.ini")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+inline QByteArray iniWith(int flag) { return "[Transformadores]\r\nTransformado=" + QByteArray::number(flag) + "\r\n"; }
+
+// Answers the file dialog from a script and records what the person was shown and when.
+struct ScriptedPerson : shell::Person {
+    std::deque<std::optional<std::filesystem::path>> answers;  // none left: the dialog is cancelled
+    QStringList told, errors, details;
+    bool busy = false;
+    bool busyWhileShown = false;
+
+    std::optional<std::filesystem::path> chooseExchangeDocument(const std::filesystem::path&) override
+    {
+        busyWhileShown |= busy;
+        if (answers.empty())
+            return std::nullopt;
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void tell(const std::string& text, const std::string& more) override
+    {
+        busyWhileShown |= busy;
+        told << QString::fromStdString(text);
+        details << QString::fromStdString(more);
+    }
+    void showError(const std::string& text) override
+    {
+        busyWhileShown |= busy;
+        errors << QString::fromStdString(text);
+    }
+    void setBusy(bool on) override { busy = on; }
+};
+
+// Runs standing in for the conversions: they record each call and answer as told.
+struct FakeRuns {
+    QStringList calls;
+    QString answer = QStringLiteral("nodocument");
+    bool busyInRun = false;
+    ScriptedPerson* person = nullptr;
+
+    void misbehave()
+    {
+        if (answer == QLatin1String("conversionerror"))
+            throw profiles::ConversionError("'12:3x' no es un valor entero válido");
+        if (answer == QLatin1String("stdexception"))
+            throw std::runtime_error("disco");
+    }
+    shell::Conversions conversions()
+    {
+        shell::Conversions c;
+        c.inbound = [this](const inbound::InboundRequest&) {
+            calls << QStringLiteral("inbound");
+            busyInRun = person && person->busy;
+            misbehave();
+            if (answer == QLatin1String("finished"))
+                return inbound::InboundResult{inbound::InboundOutcome::Finished, {}};
+            if (answer == QLatin1String("nolevel"))
+                return inbound::InboundResult{inbound::InboundOutcome::NoLevelTable, {}};
+            return inbound::InboundResult{inbound::InboundOutcome::NoDocument, {}};
+        };
+        c.outbound = [this](const outbound::OutboundRequest&) {
+            calls << QStringLiteral("outbound");
+            busyInRun = person && person->busy;
+            misbehave();
+            if (answer == QLatin1String("finished"))
+                return outbound::OutboundResult{outbound::OutboundOutcome::Finished, {}};
+            if (answer == QLatin1String("noperiodos"))
+                return outbound::OutboundResult{outbound::OutboundOutcome::NoPeriodos, {}};
+            return outbound::OutboundResult{outbound::OutboundOutcome::NoDocument, {}};
+        };
+        return c;
+    }
+};
+
+inline std::vector<std::string> toStd(const QStringList& list)
+{
+    std::vector<std::string> out;
+    for (const QString& s : list)
+        out.push_back(s.toStdString());
+    return out;
+}
+
+
+inline QPushButton* buttonOf(shell::TMForm& form, const char* name) { return form.findChild<QPushButton*>(QLatin1String(name)); }
+
+}  // namespace window_test
