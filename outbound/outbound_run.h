@@ -5,6 +5,7 @@
 #include "profiles/profile.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace outbound {
@@ -17,7 +18,8 @@ struct OutboundReport {
     std::size_t missingSlot = 0;
     std::size_t missingGroup = 0;
     std::filesystem::path resultFile;
-    std::string describe() const;  // Spanish lines, UTF-8
+    // Spanish lines for the person (UTF-8): the result file, then the counts.
+    std::string describe() const;
 };
 
 enum class OutboundOutcome {
@@ -31,6 +33,8 @@ struct OutboundRequest {
     std::filesystem::path workingDirectory;
     const profiles::Profile* profile = nullptr;
     const exchange::AnsiCodePage* codePage = nullptr;  // the user's when null
+    // The result's "fecha" (ANSI); the moment of the run in the user's regional settings when unset.
+    std::optional<std::string> fixedFecha;
 };
 
 struct OutboundResult {

@@ -1,0 +1,31 @@
+// The timetable result document built inside the chosen exchange document: a new SERVICIO root of the
+// module "HORARIOS", the academic year, and one group per teacher holding one group per activity.
+#pragma once
+
+#include "exchange/exchange_document.h"
+#include "outbound/activity_values.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace outbound {
+
+class TimetableDocument {
+public:
+    // Replaces the root of `document` (what stands outside it stays) and builds the head: SERVICIO with
+    // modulo, tipo, autor and fecha, BLOQUE_DATOS, ANNO_ACADEMICO with C_ANNO, and HORARIOS_REGULARES with
+    // `teacherCount` as registros. Texts are ANSI.
+    TimetableDocument(exchange::ExchangeDocument& document, std::string_view fecha, std::string_view academicYear,
+                      std::size_t teacherCount);
+
+    // Appends the group HORARIO_REGULAR_PROFESOR_<number> with its registros, X_EMPLEADO and F_TOMAPOS.
+    exchange::Element addTeacher(std::size_t number, std::size_t registros, std::string_view xEmpleado,
+                                 std::string_view fTomapos);
+    // Appends the group ACTIVIDAD_<number> with its eleven dato to the teacher's group.
+    static void addActivity(exchange::Element& teacher, std::size_t number, const ActivityValues& values);
+
+private:
+    exchange::Element regularTimetables_;
+};
+
+}  // namespace outbound

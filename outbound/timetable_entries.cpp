@@ -1,0 +1,95 @@
+// One walk of SOLUC instead of one filtered walk per teacher; every value is kept as the table layer
+// returns it, so the grouping and the reads give what the filter and the field reads gave.
+#include "outbound/timetable_entries.h"
+
+#include "profiles/conversion_error.h"
+
+#include <optional>
+
+namespace outbound {
+namespace {
+
+// The field's index, or nullopt with the table's own error for a field it lacks.
+std::optional<int> fieldOrError(tables::DbfTable& table, std::string_view name, std::string& error)
+{
+    try {
+        return table.fieldIndex(name);
+    } catch (const profiles::ConversionError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+WholeNumberField readWholeNumber(tables::DbfTable& table, std::optional<int> field, const std::string& missing)
+{
+    if (!field)
+        return {0, missing};
+    try {
+        return {table.integer(*field), {}};
+    } catch (const profiles::ConversionError& e) {
+        return {0, e.what()};
+    }
+}
+
+std::string readText(tables::DbfTable& table, std::optional<int> field)
+{
+    return field ? table.text(*field) : std::string();
+}
+
+}  // namespace
+
+std::int64_t WholeNumberField::get() const
+{
+    if (!error.empty())
+        throw profiles::ConversionError(error);
+    return value;
+}
+
+TimetableEntries::TimetableEntries(tables::DbfTable& soluc)
+{
+    const auto prof = fieldOrError(soluc, "PROF", missingProf_);
+    if (!prof)
+        return;
+    std::string missingDay;
+    std::string missingSlot;
+    const auto dia = fieldOrError(soluc, "DIA", missingDay);
+    const auto hora = fieldOrError(soluc, "HORA", missingSlot);
+    std::optional<int> texts[4];
+    const char* names[4] = {"ASIG", "CODGRUPO", "TAREA", "AULA"};
+    for (int i = 0; i < 4; ++i) {
+        std::string error;
+        texts[i] = fieldOrError(soluc, names[i], error);
+        if (missingPlacedField_.empty())
+            missingPlacedField_ = error;
+    }
+
+    for (soluc.first(); !soluc.atEnd(); soluc.next()) {
+        TimetableEntry entry;
+        entry.day = readWholeNumber(soluc, dia, missingDay);
+        entry.dayText = readText(soluc, dia);
+        entry.slot = readWholeNumber(soluc, hora, missingSlot);
+        entry.asig = readText(soluc, texts[0]);
+        entry.codgrupo = readText(soluc, texts[1]);
+        entry.tarea = readText(soluc, texts[2]);
+        entry.aula = readText(soluc, texts[3]);
+        byTeacher_[soluc.text(*prof)].push_back(std::move(entry));
+    }
+}
+
+std::span<const TimetableEntry> TimetableEntries::of(std::string_view abrev) const
+{
+    if (!missingProf_.empty())
+        throw profiles::ConversionError(missingProf_);
+    const auto it = byTeacher_.find(abrev);
+    if (it == byTeacher_.end())
+        return {};
+    return it->second;
+}
+
+void TimetableEntries::checkPlacedEntryFields() const
+{
+    if (!missingPlacedField_.empty())
+        throw profiles::ConversionError(missingPlacedField_);
+}
+
+}  // namespace outbound

@@ -1,0 +1,54 @@
+// Horvane's solved timetable (SOLUC) read in one pass and grouped by teacher, as the per-teacher
+// filter "PROF= 'abbreviation'" would show it.
+#pragma once
+
+#include "tables/dbf_table.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace outbound {
+
+// A field read as a whole number, or the error reading it raised; the error surfaces only when the
+// run uses the value, as it would have when reading that row.
+struct WholeNumberField {
+    std::int64_t value = 0;
+    std::string error;  // UTF-8; empty when value holds the number
+    std::int64_t get() const;  // throws profiles::ConversionError(error) when there is one
+};
+
+struct TimetableEntry {
+    WholeNumberField day;   // DIA; 0: not placed
+    std::string dayText;    // DIA as text, which starts the slot key
+    WholeNumberField slot;  // HORA
+    std::string asig;
+    std::string codgrupo;
+    std::string tarea;
+    std::string aula;
+};
+
+class TimetableEntries {
+public:
+    // Reads every row of the open table once, in physical order.
+    explicit TimetableEntries(tables::DbfTable& soluc);
+
+    // The rows whose PROF equals `abrev` exactly, in record order. Throws when SOLUC has no PROF.
+    std::span<const TimetableEntry> of(std::string_view abrev) const;
+    // Throws the table's own error when SOLUC lacks a field that a placed entry is read for.
+    void checkPlacedEntryFields() const;
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, std::vector<TimetableEntry>, Hash, std::equal_to<>> byTeacher_;
+    std::string missingProf_;         // the table's error when it has no PROF
+    std::string missingPlacedField_;  // the table's error for the first of ASIG, CODGRUPO, TAREA, AULA it lacks
+};
+
+}  // namespace outbound

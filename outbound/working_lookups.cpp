@@ -1,0 +1,73 @@
+// Each table is walked once, in physical order; a later row with a key already seen is never the answer.
+#include "outbound/working_lookups.h"
+
+namespace outbound {
+
+WorkingLookups::WorkingLookups(tables::DbfTable& asigt, tables::DbfTable& asignomt, tables::DbfTable& diashorast,
+                               tables::DbfTable& grupost)
+    : asigt_(asigt), asignomt_(asignomt), diashorast_(diashorast), grupost_(grupost)
+{
+}
+
+const AssignmentRow* WorkingLookups::assignment(std::string_view asig, std::string_view codgrupo)
+{
+    if (!assignments_) {
+        auto& t = asigt_;
+        const int casig = t.fieldIndex("CASIG");
+        const int cgrup = t.fieldIndex("CGRUP");
+        const int clave = t.fieldIndex("CLAVE");
+        const int claveCurso = t.fieldIndex("CLAVECURSO");
+        FirstMatchMap<AssignmentRow> map;
+        for (t.first(); !t.atEnd(); t.next())
+            map.offer(pairKey(t.text(casig), t.text(cgrup)), {t.text(clave), t.text(claveCurso)});
+        assignments_ = std::move(map);
+    }
+    return assignments_->find(pairKey(asig, codgrupo));
+}
+
+const std::string* WorkingLookups::activityCode(std::string_view asig)
+{
+    if (!activityCodes_) {
+        auto& t = asignomt_;
+        const int cod = t.fieldIndex("COD");
+        const int codTarea = t.fieldIndex("CODTAREA");
+        FirstMatchMap<std::string> map;
+        for (t.first(); !t.atEnd(); t.next())
+            map.offer(t.text(cod), t.text(codTarea));
+        activityCodes_ = std::move(map);
+    }
+    return activityCodes_->find(asig);
+}
+
+const SlotRow* WorkingLookups::slot(std::string_view slotKey)
+{
+    if (!slots_) {
+        auto& t = diashorast_;
+        const int diho = t.fieldIndex("DIHO");
+        const int dia = t.fieldIndex("DIA");
+        const int codDiho = t.fieldIndex("CODDIHO");
+        const int desde = t.fieldIndex("HORADESDE");
+        const int hasta = t.fieldIndex("HORAHASTA");
+        FirstMatchMap<SlotRow> map;
+        for (t.first(); !t.atEnd(); t.next())
+            map.offer(t.text(diho), {t.text(dia), t.text(codDiho), t.text(desde), t.text(hasta)});
+        slots_ = std::move(map);
+    }
+    return slots_->find(slotKey);
+}
+
+const std::string* WorkingLookups::unitKey(std::string_view codgrupo)
+{
+    if (!units_) {
+        auto& t = grupost_;
+        const int abrev = t.fieldIndex("ABREV");
+        const int clave = t.fieldIndex("CLAVE");
+        FirstMatchMap<std::string> map;
+        for (t.first(); !t.atEnd(); t.next())
+            map.offer(t.text(abrev), t.text(clave));
+        units_ = std::move(map);
+    }
+    return units_->find(codgrupo);
+}
+
+}  // namespace outbound

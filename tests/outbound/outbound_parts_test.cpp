@@ -1,0 +1,157 @@
+// The pure parts of the outbound run: clock texts, slot keys, whole numbers, "fecha", first-match maps.
+#include "outbound/clock_text.h"
+#include "outbound/fecha_text.h"
+#include "outbound/first_match_map.h"
+#include "profiles/conversion_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+const exchange::AnsiCodePage& cp1252()
+{
+    static const exchange::AnsiCodePage cp(1252);
+    return cp;
+}
+
+TEST(ClockText, TurnsBackIntoMinutesAfterMidnight)
+{
+    const struct {
+        const char* text;
+        int minutes;
+    } cases[] = {
+        {"08:30", 510}, {"8:30", 510},   {"13:05", 785}, {"00:00", 0},    {"23:59", 1439},
+        {"", 0},        {"0", 0},        {"5", 305},       {" 8:30", 510},  {"08:30:00", 480},
+        {"-1:00", -60}, {"7:05", 425},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(outbound::clockTextToMinutes(c.text, cp1252()), c.minutes);
+    }
+}
+
+TEST(ClockText, NamesTheTwoCharactersThatAreNotAWholeNumber)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"9:5", "':5' no es un valor entero válido"},     // becomes 09:5
+        {"ab:30", "'ab' no es un valor entero válido"},
+        {"08:3 ", "'3 ' no es un valor entero válido"},
+        {"08h", "'8h' no es un valor entero válido"},     // becomes 008h
+        {"\xE9\xE9:00", "'éé' no es un valor entero válido"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            outbound::clockTextToMinutes(c.text, cp1252());
+            ADD_FAILURE() << "no error";
+        } catch (const profiles::ConversionError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(WholeNumber, ReadsAsThePlatformConversionDoes)
+{
+    const struct {
+        const char* text;
+        std::optional<std::int32_t> value;
+    } cases[] = {
+        {"0", 0},          {"08", 8},          {"-5", -5},       {"+7", 7},
+        {"  12", 12},      {"12 ", {}},        {"", {}},         {" ", {}},
+        {"-", {}},         {"1.0", {}},        {"\t1", {}},      {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},      {"2147483648", {}}, {"99999999999999999999", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(outbound::parseWholeNumber(c.text), c.value);
+    }
+}
+
+TEST(SlotKey, IsTheDayTextFollowedByTheSlotInDecimal)
+{
+    EXPECT_EQ(outbound::slotKey("2", 5), "25");
+    EXPECT_EQ(outbound::slotKey("1", 10), "110");
+    EXPECT_EQ(outbound::slotKey("12", 0), "120");
+    EXPECT_EQ(outbound::slotKey("", 7), "7");
+}
+
+TEST(Fecha, ShortDateBlankLongTime)
+{
+    std::tm moment{};
+    moment.tm_year = 2011 - 1900;
+    moment.tm_mon = 2;
+    moment.tm_mday = 7;
+    moment.tm_hour = 14;
+    moment.tm_min = 5;
+    moment.tm_sec = 41;
+    EXPECT_EQ(outbound::formatFecha(moment, outbound::fallbackDateFormat, outbound::fallbackTimeFormat),
+              "07/03/2011 14:05:41");
+    // The Spanish locale's own date representation has a two-digit year; the regional settings show four.
+    EXPECT_EQ(outbound::formatFecha(moment, outbound::withFourDigitYear("%d/%m/%y"), "%T"), "07/03/2011 14:05:41");
+    EXPECT_EQ(outbound::withFourDigitYear("%m/%d/%y"), "%m/%d/%Y");
+    EXPECT_EQ(outbound::withFourDigitYear("%%y %Y.%e"), "%%y %Y.%e");
+}
+
+#ifndef _WIN32
+TEST(Fecha, WithoutRegionalSettingsIsDayMonthYearAnd24HourClock)
+{
+    for (const char* locale : {"C", "POSIX", "C.UTF-8", "xx_NOTINSTALLED.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ::setenv("LC_ALL", locale, 1);
+        const std::string fecha = outbound::currentFecha(cp1252());
+        EXPECT_TRUE(std::regex_match(fecha, std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)"))) << fecha;
+    }
+    ::unsetenv("LC_ALL");
+}
+
+// A Spanish locale compiled into a private folder: its date representation has a two-digit year.
+TEST(Fecha, SpanishSettingsGiveDayMonthFourDigitYear)
+{
+    const std::string folder = ::testing::TempDir() + "outbound-locales-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    if (std::system(("localedef -i es_ES -f UTF-8 '" + folder + "/es_ES.UTF-8' >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "localedef cannot build es_ES";
+    ::setenv("LOCPATH", folder.c_str(), 1);
+    ::setenv("LC_ALL", "es_ES.UTF-8", 1);
+    const std::time_t now = std::time(nullptr);
+    const std::string fecha = outbound::currentFecha(cp1252());
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LOCPATH");
+    std::filesystem::remove_all(folder);
+
+    std::tm local{};
+    localtime_r(&now, &local);
+    char today[16];
+    std::strftime(today, sizeof today, "%d/%m/%Y ", &local);
+    EXPECT_EQ(fecha.rfind(today, 0), 0u) << fecha;
+    EXPECT_TRUE(std::regex_match(fecha, std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)"))) << fecha;
+}
+#endif
+
+TEST(FirstMatchMap, TheFirstRowWithAKeyWins)
+{
+    outbound::FirstMatchMap<std::string> map;
+    map.offer("1A", "first");
+    map.offer("1a", "other case");
+    map.offer("1A", "second");
+    ASSERT_NE(map.find("1A"), nullptr);
+    EXPECT_EQ(*map.find("1A"), "first");
+    EXPECT_EQ(*map.find("1a"), "other case");
+    EXPECT_EQ(map.find("1A "), nullptr);
+    EXPECT_EQ(map.find(""), nullptr);
+    // Two texts joined into one key never collide with another split of the same characters.
+    EXPECT_NE(outbound::pairKey("AB", "C"), outbound::pairKey("A", "BC"));
+    EXPECT_EQ(outbound::pairKey("AB", "C"), outbound::pairKey("AB", "C"));
+}
+
+}  // namespace

@@ -1,0 +1,380 @@
+// The outbound run end to end over real dBase tables and real XML files: the result document, its
+// encodings, the refusals and failures that must leave no file, and SOLUC tables other programs wrote.
+#include "outbound/outbound_run.h"
+
+#include "exchange/exchange_document.h"
+#include "profiles/conversion_error.h"
+#include "school_fixture.h"
+#include "tables/working_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace outbound_test;
+namespace fs = std::filesystem;
+
+const exchange::AnsiCodePage& cp1252()
+{
+    static const exchange::AnsiCodePage cp(1252);
+    return cp;
+}
+
+std::string dato(const std::string& name, const std::string& value)
+{
+    if (value.empty())
+        return "<dato nombre_dato=\"" + name + "\"/>";
+    return "<dato nombre_dato=\"" + name + "\">" + value + "</dato>";
+}
+
+// The eleven dato of an activity, values already escaped as the file holds them.
+std::string activity(int n, const std::vector<std::string>& v)
+{
+    static const char* names[] = {"N_DIASEMANA", "X_TRAMO",  "X_DEPENDENCIA", "X_UNIDAD", "X_OFERTAMATRIG", "X_MATERIAOMG",
+                                  "F_INICIO",    "F_FIN",    "N_HORINI",      "N_HORFIN", "X_ACTIVIDAD"};
+    std::string text = "<grupo_datos seq=\"ACTIVIDAD_" + std::to_string(n) + "\">";
+    for (std::size_t i = 0; i < 11; ++i)
+        text += dato(names[i], v.at(i));
+    return text + "</grupo_datos>";
+}
+
+std::string teacher(int n, int registros, const std::string& empleado, const std::string& tomapos,
+                    const std::string& activities = {})
+{
+    return "<grupo_datos seq=\"HORARIO_REGULAR_PROFESOR_" + std::to_string(n) + "\" registros=\"" +
+           std::to_string(registros) + "\">" + dato("X_EMPLEADO", empleado) + dato("F_TOMAPOS", tomapos) + activities +
+           "</grupo_datos>";
+}
+
+const std::string sampleFecha = "07/03/2011 14:05:41";
+
+// The sample school's result, with Rayuela's academic year.
+std::string expectedSampleResult()
+{
+    const std::string s = "01/09/2023", e = "30/06/2024";
+    return "<SERVICIO modulo=\"HORARIOS\" tipo=\"I\" autor=\"HORARIOS\" fecha=\"07/03/2011 14:05:41\"><BLOQUE_DATOS>"
+           "<grupo_datos seq=\"ANNO_ACADEMICO\">" + dato("C_ANNO", "2023-") + "</grupo_datos>"
+           "<grupo_datos seq=\"HORARIOS_REGULARES\" registros=\"4\">" +
+           teacher(1, 4, "E1", "01/09/2020",
+                   activity(1, {"1", "T11", "A1", "U1A", "C1", "M1", s, e, "510", "565", "1"}) +
+                   activity(2, {"2", "T25", "", "", "", "", s, e, "600", "655", "1"}) +
+                   activity(3, {"", "", "B2", "U1A", "C1", "M1", s, e, "0", "0", " T7"})) +
+           teacher(2, 0, "E2", "") +
+           teacher(3, 2, "E3", "F3") +
+           teacher(4, 3, "E&amp;4&lt;", "F4",
+                   activity(1, {"1", "T110", "", "U1A", "C1", "G1", s, e, "785", "840", "GUARD"}) +
+                   activity(2, {"2", "T25", "R&lt;&gt;", "U&amp;", "C&amp;2", "K&amp;1", s, e, "600", "655", "T&amp;"}) +
+                   activity(3, {"2", "T26", "C3", "U1A", "", "", s, e, "510", "0", "1"})) +
+           "</grupo_datos></BLOQUE_DATOS></SERVICIO>";
+}
+
+class OutboundRunTest : public ::testing::Test {
+protected:
+    OutboundRunTest()
+    {
+        fs::create_directories(work());
+        fs::create_directories(documents());
+    }
+
+    fs::path work() const { return dir_.path() / "HTEMP"; }
+    fs::path documents() const { return dir_.path() / "Datos"; }
+    fs::path document() const { return documents() / "centro.xml"; }
+    fs::path result() const { return documents() / "ResultadoHorvancentro.xml"; }
+
+    outbound::OutboundResult run(const profiles::Profile& profile = profiles::rayuela())
+    {
+        outbound::OutboundRequest request;
+        request.document = document();
+        request.workingDirectory = work();
+        request.profile = &profile;
+        request.codePage = &cp1252();
+        request.fixedFecha = sampleFecha;
+        return outbound::runOutbound(request);
+    }
+
+    // Runs, expects a result, and checks it with xmllint.
+    std::string runToResult(const profiles::Profile& profile = profiles::rayuela())
+    {
+        const auto outcome = run(profile);
+        EXPECT_EQ(outcome.outcome, outbound::OutboundOutcome::Finished);
+        std::string diagnostics;
+        EXPECT_TRUE(wellFormedForXmllint(result(), &diagnostics)) << diagnostics;
+        return readFile(result());
+    }
+
+    // The message of the error the run throws; empty when it does not throw.
+    std::string runError()
+    {
+        try {
+            run();
+        } catch (const profiles::ConversionError& e) {
+            return e.what();
+        }
+        return {};
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(OutboundRunTest, JoinsEveryPlacedEntryIntoTheTeachersTimetables)
+{
+    writeWorkingTables(work(), sampleSchool());
+    writeFile(document(), exchangeDocument());
+
+    const auto outcome = run();
+    ASSERT_EQ(outcome.outcome, outbound::OutboundOutcome::Finished);
+    EXPECT_TRUE(wellFormedForXmllint(result()));
+    EXPECT_EQ(servicioElement(readFile(result())), expectedSampleResult());
+
+    const auto& report = outcome.report;
+    EXPECT_EQ(report.teachers, 4u);
+    EXPECT_EQ(report.entries, 9u);
+    EXPECT_EQ(report.placedEntries, 6u);
+    EXPECT_EQ(report.missingAssignment, 2u);
+    EXPECT_EQ(report.missingSlot, 1u);
+    EXPECT_EQ(report.missingGroup, 1u);
+    EXPECT_EQ(report.resultFile, result());
+    const std::u8string path = result().u8string();
+    EXPECT_EQ(report.describe(),
+              "Documento de resultado: " + std::string(path.begin(), path.end()) + "\n"
+              "Profesores: 4\n"
+              "Entradas del horario: 9\n"
+              "Entradas colocadas (actividades escritas): 6\n"
+              "Actividades sin asignatura del grupo en ASIGT: 2\n"
+              "Actividades sin tramo horario en DIASHORAST: 1\n"
+              "Actividades sin grupo en GRUPOST: 1\n");
+
+    // Markup characters are escaped in the file and read back unchanged.
+    const auto readBack = exchange::ExchangeDocument::load(result(), cp1252());
+    const auto teachers = readBack.records("HORARIOS_REGULARES");
+    ASSERT_EQ(teachers.size(), 4u);
+    EXPECT_EQ(teachers[3].text(0), "E&4<");
+
+    // The chosen document is never written, and the tables are closed: Horvane may open them again.
+    EXPECT_EQ(readFile(document()), exchangeDocument());
+    for (const char* table : {"SOLUC", "GRUPOST", "CURSOST", "PROFT", "AULAT", "ASIGNOMT", "DIASHORAST", "ASIGT"})
+        EXPECT_NO_THROW(tables::WorkingTables(work(), 1252).open(table, tables::OpenMode::Exclusive).close()) << table;
+}
+
+TEST_F(OutboundRunTest, ASecondRunReplacesTheFirstResult)
+{
+    writeWorkingTables(work(), sampleSchool());
+    writeFile(document(), exchangeDocument());
+    writeFile(result(), "an earlier result");
+    runToResult();
+    EXPECT_EQ(servicioElement(runToResult()), expectedSampleResult());
+    EXPECT_EQ(outbound::resultFileFor("/Datos/centro.xml"), fs::path("/Datos/ResultadoHorvancentro.xml"));
+    EXPECT_EQ(outbound::resultFileFor("centro.XML"), fs::path("ResultadoHorvancentro.XML"));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& f : fs::directory_iterator(documents()))
+        ++files;
+    EXPECT_EQ(files, 2u) << "no temporary file stays behind";
+}
+
+TEST_F(OutboundRunTest, TablesWithoutRowsGiveEmptyGroupsAndValues)
+{
+    School school = sampleSchool();
+    school.periodos.clear();
+    writeWorkingTables(work(), school);
+    writeFile(document(), exchangeDocument());
+    const std::string withoutPeriodos = servicioElement(runToResult());
+    EXPECT_NE(withoutPeriodos.find(dato("F_INICIO", "") + dato("F_FIN", "") + dato("N_HORINI", "510")),
+              std::string::npos);
+    EXPECT_EQ(withoutPeriodos.find("01/09/2023"), std::string::npos);
+
+    school.proft.clear();
+    writeWorkingTables(work(), school);
+    EXPECT_EQ(servicioElement(runToResult()),
+              "<SERVICIO modulo=\"HORARIOS\" tipo=\"I\" autor=\"HORARIOS\" fecha=\"07/03/2011 14:05:41\"><BLOQUE_DATOS>"
+              "<grupo_datos seq=\"ANNO_ACADEMICO\"><dato nombre_dato=\"C_ANNO\">2023-</dato></grupo_datos>"
+              "<grupo_datos seq=\"HORARIOS_REGULARES\" registros=\"0\"/></BLOQUE_DATOS></SERVICIO>");
+}
+
+TEST_F(OutboundRunTest, KeepsTheDeclaredEncodingAndWhatStandsOutsideTheRoot)
+{
+    School school = sampleSchool();
+    school.proft = {{{"ABREV", "ANA"}, {"X_EMPLEADO", "\xC9\x80"}, {"F_TOMAPOS", "a\xF1o"}}};  // "É€", "año"
+    writeWorkingTables(work(), school);
+    const struct {
+        const char* declaration;
+        const char* expectedStart;
+        const char* empleado;  // É and € as the file's encoding holds them
+        const char* tomapos;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
+         "\xC9&#8364;", "a\xF1o"},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>",
+         "\xC9\x80", "a\xF1o"},
+        {"", "", "\xC3\x89\xE2\x82\xAC", "a\xC3\xB1o"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        writeFile(document(), std::string(c.declaration) + "<!--before--><?app x?>" + exchangeDocument() +
+                                  "<!--after--><?app y?>");
+        const std::string bytes = runToResult();
+        EXPECT_EQ(bytes.rfind(c.expectedStart, 0), 0u) << bytes.substr(0, 60);
+        const auto before = bytes.find("<!--before-->");
+        const auto after = bytes.find("<!--after-->");
+        const auto pi = bytes.find("<?app y?>");
+        const auto root = bytes.find("<SERVICIO");
+        EXPECT_LT(before, after);
+        EXPECT_LT(pi, root) << "the new root is the document's last child";
+        EXPECT_LT(after, root);
+        EXPECT_EQ(bytes.find("EXPORTACION"), std::string::npos) << "nothing of the old root stays";
+        EXPECT_NE(bytes.find(dato("X_EMPLEADO", c.empleado) + dato("F_TOMAPOS", c.tomapos)), std::string::npos);
+    }
+}
+
+class AcademicYearTest : public OutboundRunTest, public ::testing::WithParamInterface<const profiles::Profile*> {};
+
+TEST_P(AcademicYearTest, IsTheFirstChildsTextCutToTheProfilesLength)
+{
+    const profiles::Profile& profile = *GetParam();
+    writeWorkingTables(work(), sampleSchool());
+    const struct {
+        std::string firstChild;
+        std::string rayuela, yedra;
+    } cases[] = {
+        {R"(<grupo_datos seq="ANNO_ACADEMICO"><dato>2023-24</dato></grupo_datos>)", "2023-", "2023"},
+        {R"(<grupo_datos seq="ANNO_ACADEMICO"><dato>2023</dato><dato>2024</dato></grupo_datos>)", "20232", "2023"},
+        {R"(<grupo_datos seq="ANNO_ACADEMICO"><dato>23</dato></grupo_datos>)", "23", "23"},
+        {R"(<grupo_datos seq="ANNO"><dato>A&amp;&lt;B</dato></grupo_datos>)", "A&amp;&lt;B", "A&amp;&lt;B"},
+        {R"(<grupo_datos seq="ANNO"/>)", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstChild);
+        writeFile(document(), exchangeDocument(c.firstChild));
+        const std::string expected = profile.academicYearLength == 5 ? c.rayuela : c.yedra;
+        EXPECT_NE(runToResult(profile).find("<grupo_datos seq=\"ANNO_ACADEMICO\">" + dato("C_ANNO", expected) +
+                                            "</grupo_datos>"),
+                  std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothProfiles, AcademicYearTest, ::testing::Values(&profiles::rayuela(), &profiles::yedra()),
+                         [](const auto& info) { return std::string(info.param->id); });
+
+TEST_F(OutboundRunTest, WithoutAnExchangeDocumentNothingIsOpenedOrWritten)
+{
+    // No working tables at all: a refusal of the document must come before any table is looked for.
+    const struct {
+        const char* content;
+        const char* messagePart;
+    } cases[] = {
+        {"<SERVICIO><BLOQUE_DATOS>", ""},
+        {"", ""},
+        {"<OTRO><BLOQUE_DATOS><x/></BLOQUE_DATOS></OTRO>", ""},
+        {"<SERVICIO><BLOQUE_DATOS></BLOQUE_DATOS></SERVICIO>", "BLOQUE_DATOS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        writeFile(document(), c.content);
+        const std::string message = runError();
+        EXPECT_FALSE(message.empty());
+        EXPECT_NE(message.find(c.messagePart), std::string::npos) << message;
+        EXPECT_EQ(message.find(".DBF"), std::string::npos) << message;
+        EXPECT_FALSE(fs::exists(result()));
+    }
+    fs::remove(document());
+    EXPECT_EQ(run().outcome, outbound::OutboundOutcome::NoDocument);
+    EXPECT_EQ(outbound::runOutbound({}).outcome, outbound::OutboundOutcome::NoDocument);
+}
+
+TEST_F(OutboundRunTest, WithoutPeriodosNothingIsWrittenAndTheTablesAreClosed)
+{
+    writeWorkingTables(work(), sampleSchool(), /*withPeriodos=*/false);
+    writeFile(document(), exchangeDocument());
+    writeFile(result(), "an earlier result");
+    EXPECT_EQ(run().outcome, outbound::OutboundOutcome::NoPeriodos);
+    EXPECT_EQ(readFile(result()), "an earlier result");
+    EXPECT_NO_THROW(tables::WorkingTables(work(), 1252).open("SOLUC", tables::OpenMode::Exclusive).close());
+}
+
+TEST_F(OutboundRunTest, AnErrorLeavesNoNewFileAndTheTablesClosed)
+{
+    writeFile(document(), exchangeDocument());
+    const School sample = sampleSchool();
+    struct Case {
+        const char* what;
+        std::function<void(School&)> change;
+        const char* removedTable;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"clock text 9:5 in a slot row in use", [](School& s) { s.soluc[0][1].second = s.soluc[0][2].second = "9"; }, nullptr,
+         "':5' no es un valor entero válido"},
+        {"missing DIASHORAST", [](School&) {}, "DIASHORAST", "DIASHORAST.DBF"},
+        {"missing SOLUC", [](School&) {}, "SOLUC", "SOLUC.DBF"},
+        {"missing ASIGT", [](School&) {}, "ASIGT", "ASIGT.DBF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        School school = sample;
+        c.change(school);
+        writeWorkingTables(work(), school);
+        if (c.removedTable)
+            fs::remove(work() / (std::string(c.removedTable) + ".DBF"));
+        writeFile(result(), "an earlier result");
+        const std::string message = runError();
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_EQ(readFile(result()), "an earlier result");
+        for (const char* table : {"SOLUC", "PROFT", "DIASHORAST", "ASIGT"}) {
+            if (!c.removedTable || std::string(table) != c.removedTable) {
+                EXPECT_NO_THROW(tables::WorkingTables(work(), 1252).open(table, tables::OpenMode::Exclusive).close());
+            }
+        }
+        for (const auto& f : fs::directory_iterator(documents()))
+            EXPECT_TRUE(f.path() == document() || f.path() == result()) << f.path();
+    }
+}
+
+// SOLUC as other programs write it: dBase III with numeric DIA and HORA, level 7 with binary integers.
+// Each result must equal the one from the same rows written by our own engine as a dBase IV table.
+TEST_F(OutboundRunTest, ReadsSolucAsOtherProgramsWriteIt)
+{
+    writeWorkingTables(work(), sampleSchool());
+    writeFile(document(), exchangeDocument());
+    const fs::path lines = dir_.path() / "soluc.txt";
+
+    // python3-dbf strips the blanks around every text it stores.
+    School stripped = sampleSchool();
+    for (Row& row : stripped.soluc)
+        for (auto& [name, value] : row) {
+            const auto first = value.find_first_not_of(" \t");
+            value = first == std::string::npos ? "" : value.substr(first, value.find_last_not_of(" \t") - first + 1);
+        }
+
+    const struct {
+        const char* writer;
+        School school;
+        std::function<void()> write;
+    } cases[] = {
+        {"python3-dbf, dBase III", stripped,
+         [&] {
+             EXPECT_EQ(runCommand(std::string(SYSTEM_PYTHON3) + " '" SOLUC_WRITER_DB3 "' '" +
+                                  (work() / "soluc.dbf").string() + "' '" + lines.string() + "'"),
+                       0);
+         }},
+        {"Free Pascal TDbf, level 7", sampleSchool(),
+         [&] { EXPECT_EQ(runCommand("'" SOLUC_WRITER_LEVEL7 "' '" + work().string() + "' '" + lines.string() + "'"), 0); }},
+        {"our engine, level 7", sampleSchool(),
+         [&] { writeTable(work() / "SOLUC.DBF", solucSchema(), sampleSchool().soluc, tables::DbaseLevel::Level7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writer);
+        writeTable(work() / "SOLUC.DBF", solucSchema(), c.school.soluc);
+        const std::string expected = servicioElement(runToResult());
+
+        fs::remove(work() / "SOLUC.DBF");
+        writeFile(lines, solucAsLines(c.school));
+        c.write();
+        EXPECT_EQ(servicioElement(runToResult()), expected);
+        for (const auto& f : fs::directory_iterator(work()))
+            if (f.path().stem() == "soluc")
+                fs::remove(f.path());
+    }
+}
+
+}  // namespace
