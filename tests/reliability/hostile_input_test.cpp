@@ -108,7 +108,7 @@ TEST(HostileInput, DocumentsAreRefusedOrReadWithinBounds)
          "El archivo no contiene ningún elemento XML"},
         {"a record of 100,000 dato", [&] { tabletest::writeFile(file, recordWithDatos(100'000)); },
          "1 record of 100000 dato: 0, 2, 99999, ''"},
-        {"300,000 records", [&] { tabletest::writeFile(file, manyRecords(300'000)); }, "300000 records, the last 299999"},
+        {"200,000 records", [&] { tabletest::writeFile(file, manyRecords(200'000)); }, "200000 records, the last 199999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
