@@ -1,20 +1,76 @@
-// The frame of the inbound run: the checks before any table is touched.
+// The frame of the inbound run: the checks before any table is touched, the steps in staging, and the
+// one commit that replaces the live tables.
 #include "inbound/inbound_run.h"
 
+#include "inbound/inbound_steps.h"
 #include "profiles/conversion_error.h"
+
+#include <stdexcept>
 
 namespace inbound {
 
+namespace {
+
+// Without a chooser nobody can answer, so a document with several templates is refused.
+class NoChooser : public TemplateChooser {
+public:
+    std::string chooseTemplate(const std::filesystem::path&) override
+    {
+        throw profiles::ConversionError("El documento tiene varias plantillas horarias y no se ha elegido ninguna");
+    }
+};
+
+}  // namespace
+
+InboundRun::InboundRun(const exchange::ExchangeDocument& document, std::filesystem::path documentPath,
+                       tables::WorkingTables& tables, std::filesystem::path levelTable,
+                       const profiles::Profile& profile, TemplateChooser& chooser, InboundReport& report)
+    : document_(document), documentPath_(std::move(documentPath)), tables_(tables),
+      levelTable_(std::move(levelTable)), profile_(profile), chooser_(chooser), report_(report)
+{
+}
+
+void InboundRun::runSteps()
+{
+    ImportSubjects();
+    ImportActivities();
+    ImportTeachers();
+    ImportRooms();
+    ImportCoursesAndGroups();
+    ImportSubjectAssignments();
+    ImportSchoolDays();
+}
+
 InboundResult runInbound(const InboundRequest& request)
 {
+    if (!request.profile)
+        throw std::invalid_argument("runInbound needs a profile");
     std::error_code ec;
     if (request.document.empty() || !std::filesystem::is_regular_file(request.document, ec))
         return {InboundOutcome::NoDocument, {}};
     if (!std::filesystem::is_regular_file(request.levelTable, ec))
         return {InboundOutcome::NoLevelTable, {}};
-    throw profiles::ConversionError("La conversión de entrada aún no está disponible");
-}
 
-std::string InboundReport::describe() const { return {}; }
+    const auto& codePage = request.codePage ? *request.codePage : exchange::AnsiCodePage::user();
+    const auto document = exchange::ExchangeDocument::load(request.document, codePage);
+    if (!document.loaded())
+        throw profiles::ConversionError("No se ha podido leer el documento XML; no se ha cambiado ninguna tabla: "
+                                        + document.loadProblem());
+
+    const tables::WorkingTables live(request.workingDirectory, codePage.number());
+    tables::StagingArea staging(live);
+    NoChooser noChooser;
+    InboundResult result{InboundOutcome::Finished, {}};
+    InboundRun run(document, request.document, staging.staging(), request.levelTable, *request.profile,
+                   request.chooser ? *request.chooser : noChooser, result.report);
+    run.runSteps();
+
+    std::vector<std::string> tables;
+    for (const auto* schema : tables::schema::all())
+        tables.push_back(schema->name);
+    // PERIODOS is created over the old one, never deleted first: an index file of it stays.
+    staging.commit(tables, {"JORNADAS"}, {"PERIODOS"});
+    return result;
+}
 
 }  // namespace inbound

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace inbound {
@@ -30,6 +32,11 @@ struct InboundReport {
     std::vector<SkippedRecord> skipped;
     std::vector<std::string> notes;  // Spanish, UTF-8 (e.g. no time template in the document)
     std::string backupFolder;        // where the replaced tables were kept, when they were
+
+    // Adds `rows` to the count of `table`, which joins the list at its first mention.
+    void addRows(std::string_view table, std::size_t rows);
+    // Records a passed-over record of `group` at `position` (from 1), with a Spanish UTF-8 reason.
+    void skip(std::string_view group, std::size_t position, std::string reason);
     // The report as Spanish lines for the person (UTF-8).
     std::string describe() const;
 };

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "exchange/exchange_document.h"
+#include "inbound/abbreviation_list.h"
 #include "inbound/inbound_run.h"
 #include "profiles/profile.h"
 #include "tables/working_tables.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace inbound {
@@ -41,9 +44,10 @@ private:
     TemplateChooser& chooser_;
     InboundReport& report_;
 
-    // The codes given by ImportSubjects, read by ImportActivities, emptied at the end of it.
-    std::vector<std::string> ListaCOD;
-    std::vector<std::string> ListaCODLARGO;
+    // The codes given by ImportSubjects, discarded at the end of ImportActivities. ListaCODLARGO holds
+    // the long codes folded to lower case.
+    std::optional<AbbreviationList> ListaCOD;
+    std::unordered_set<std::string> ListaCODLARGO;
     std::string PlantillaElegida;
 };
 

@@ -5,6 +5,8 @@
 #include "shell/qt_person.h"
 #include "window_test_support.h"
 
+#include "tables/dbf_table.h"
+
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -77,6 +79,7 @@ private slots:
     void errorDialog();
     void unwritableIniIsShownAndWindowCloses();
     void messageDetails();
+    void realInboundRun();
 };
 
 void DialogsTest::initTestCase()
@@ -252,6 +255,57 @@ void DialogsTest::messageDetails()
     QCOMPARE(seen.detailed, QStringLiteral("ASIGNOMT: 12 filas"));
     QCOMPARE(seen.buttons, QStringList{"Aceptar"});
     QVERIFY2(seen.detailsToggle.startsWith(QLatin1String("Mostrar")), qPrintable(seen.detailsToggle));
+}
+
+// The real inbound run behind the button: the document typed into Qt's file dialog becomes the
+// working tables, and "Proceso finalizado" carries the run report as its details.
+void DialogsTest::realInboundRun()
+{
+    ProgramFolder folder;
+    const shell::Places places = folder.places(profiles::rayuela());
+    std::filesystem::create_directories(places.workingDirectory);
+    const tables::TableSchema levels{"NIVELEX",
+                                     {{"X_OFERTAMATRIG", tables::FieldType::Integer},
+                                      {"NIVEL_ABREV", tables::FieldType::Character, 10},
+                                      {"ESTUDIO", tables::FieldType::Character, 60}},
+                                     {}};
+    tables::CreateOptions level7;
+    level7.level = tables::DbaseLevel::Level7;
+    tables::DbfTable::create(places.levelTable, levels, level7);
+    const QString school = folder.file("escuela.xml");
+    QFile xml(school);
+    QVERIFY(xml.open(QIODevice::WriteOnly));
+    xml.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><SERVICIO><BLOQUE_DATOS>"
+              "<grupo_datos seq=\"MATERIAS\"><grupo_datos><dato>1</dato><dato>M1</dato><dato>Lengua</dato>"
+              "</grupo_datos><grupo_datos><dato>1</dato></grupo_datos></grupo_datos>"
+              "<grupo_datos seq=\"JORNADAS_ESCOLARES\"><grupo_datos><dato>J1</dato><dato>Jornada</dato>"
+              "<dato>01/09/2024</dato><dato>30/06/2025</dato></grupo_datos></grupo_datos>"
+              "</BLOQUE_DATOS></SERVICIO>");
+    xml.close();
+
+    TMForm form(profiles::rayuela(), places);
+    form.FormCreate({});
+    form.show();
+    SeenDialog message;
+    ModalDriver driver;
+    driver.then(typeFileName(school)).then(acceptMessage(message));
+    buttonOf(form, "BExportar")->click();
+    QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
+
+    QCOMPARE(message.text, QStringLiteral("Proceso finalizado"));
+    QCOMPARE(message.title, QStringLiteral("Tessaro"));
+    QVERIFY2(message.detailed.startsWith(QLatin1String("Filas escritas por tabla:\n  ASIGNOMT: 1 fila\n")),
+             qPrintable(message.detailed));
+    QVERIFY2(message.detailed.contains(QLatin1String("MATERIAS, registro 2: tiene menos de 2 datos")),
+             qPrintable(message.detailed));
+    QCOMPARE(form.resultFlag(), 1);
+    auto asignomt = tables::DbfTable::open(places.workingDirectory / "ASIGNOMT.DBF", tables::OpenMode::Shared);
+    QCOMPARE(asignomt.count(), std::size_t{1});
+    asignomt.first();
+    QCOMPARE(QString::fromStdString(asignomt.text(asignomt.fieldIndex("COD"))), QStringLiteral("Leng"));
+    asignomt.close();
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(form.isVisible());
 }
 
 QTEST_MAIN(DialogsTest)

@@ -1,0 +1,28 @@
+// Strict decimal parsing: the keys it reads come from another system and must not be guessed at.
+#include "inbound/whole_number.h"
+
+#include "profiles/conversion_error.h"
+
+#include <charconv>
+
+namespace inbound {
+
+std::int32_t wholeNumber(std::string_view ansi, const exchange::AnsiCodePage& codePage)
+{
+    std::string_view digits = ansi;
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    std::int64_t magnitude = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    const bool allDigits = !digits.empty() && digits.front() != '-' && digits.front() != '+'
+                           && end == digits.data() + digits.size();
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (!allDigits || ec != std::errc() || value < INT32_MIN || value > INT32_MAX)
+        throw profiles::ConversionError("'" + codePage.toUtf8(ansi) + "' no es un valor entero válido");
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace inbound

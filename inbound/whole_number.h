@@ -1,0 +1,16 @@
+// Text to whole number as the conversion steps need it, with the one error text a person sees.
+#pragma once
+
+#include "exchange/ansi_text.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace inbound {
+
+// Reads a 32-bit signed decimal whole number (an optional sign, then digits; leading zeros allowed).
+// Anything else, an empty text or a number out of range included, throws profiles::ConversionError
+// "'%s' no es un valor entero válido" with the text (converted from `codePage`) in place of %s.
+std::int32_t wholeNumber(std::string_view ansi, const exchange::AnsiCodePage& codePage);
+
+}  // namespace inbound

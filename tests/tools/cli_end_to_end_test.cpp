@@ -1,0 +1,246 @@
+// The real tessaro-cli and tessane-cli programs, each copied beside its level table and run with a
+// temporary Wine prefix, as a script or Horvane's installer would run them.
+#include "inbound_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+namespace {
+
+using inbound_test::Group;
+using inbound_test::Values;
+
+struct Output {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+struct Program {
+    const char* executable;
+    const char* levelTable;
+    const char* levelTableMessage;
+};
+
+void PrintTo(const Program& program, std::ostream* os)
+{
+    *os << std::filesystem::path(program.executable).filename().string();
+}
+
+class CommandLine : public ::testing::TestWithParam<Program> {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(dir / "bin");
+        std::filesystem::create_directories(htemp);
+        program = dir / "bin" / std::filesystem::path(GetParam().executable).filename();
+        std::filesystem::copy_file(GetParam().executable, program);
+        inbound_test::writeLevelTable(dir / "bin" / GetParam().levelTable, {{1, "ESO", "Secundaria"}});
+    }
+
+    Output run(const std::string& args)
+    {
+        const auto out = dir / "out.txt";
+        const auto err = dir / "err.txt";
+        // A Spanish locale, so the tables hold Windows-1252 text whatever the machine's locale.
+        const std::string command = "cd '" + dir.path().string() + "' && env -u LC_ALL -u LC_CTYPE LANG=es_ES.UTF-8 WINEPREFIX='" + (dir / "wine").string()
+                                    + "' '" + program.string() + "' " + args + " >'" + out.string() + "' 2>'"
+                                    + err.string() + "' </dev/null";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, inbound_test::readFile(out),
+                inbound_test::readFile(err)};
+    }
+
+    inbound_test::TempDir dir;
+    std::filesystem::path htemp = dir / "wine" / "drive_c" / "HTEMP";
+    std::filesystem::path program;
+};
+
+const std::vector<Group> school{
+    {"MATERIAS", {{"1", "M1", "Lengua"}, {"1", "M2"}, {"1", "M3", "Matemáticas"}}},
+    {"EMPLEADOS", {{"E1", "2001", "", "Ana", "Bel", "Cruz"}}},
+    {"DEPENDENCIAS", {{"A1", "Aula 1"}}},
+    {"CURSOS_DEL_CENTRO", {{"1", "1 ESO"}}},
+    {"UNIDADES", {{"U1", "1 ESO A", "1"}, {"U2", "1 ESO B", "1"}}},
+    {"JORNADAS_ESCOLARES", {{"J1", "Jornada de mañana", "01/09/2024", "30/06/2025"}}},
+    {"TRAMOS_HORARIOS", {{"T1", "1ª", "510", "565", "J1"}}},
+};
+
+TEST_P(CommandLine, ExportarRebuildsTheWorkingTables)
+{
+    inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(school));
+    inbound_test::writeFile(htemp / "JORNADAS.DBF", "old");
+    const auto output = run("exportar centro.xml");
+    ASSERT_EQ(output.status, 0) << output.err;
+    EXPECT_EQ(output.err, "");
+    EXPECT_TRUE(output.out.starts_with("Proceso finalizado\nFilas escritas por tabla:\n  ASIGNOMT: 3 filas\n"))
+        << output.out;
+    EXPECT_NE(output.out.find("\n  MATERIAS, registro 2: la materia «» no tiene código en ASIGNOMT\n"),
+              std::string::npos)
+        << output.out;
+    EXPECT_EQ(inbound_test::readRows(htemp / "ASIGT.DBF", {"CASIG", "CGRUP"}),
+              (std::vector<Values>{{"Leng", "1 ES"}, {"Leng", "1 E1"}, {"Mate", "1 ES"}, {"Mate", "1 E1"}}));
+    EXPECT_EQ(inbound_test::readRows(htemp / "CURSOST.DBF", {"NIVEL"}), (std::vector<Values>{{"ESO"}}));
+    EXPECT_FALSE(std::filesystem::exists(htemp / "JORNADAS.DBF"));
+}
+
+TEST_P(CommandLine, ExportarConvertsARealisticDocument)
+{
+    inbound_test::writeLevelTable(dir / "bin" / GetParam().levelTable,
+                                  {{3012, "ESO", "Educación Secundaria Obligatoria"}, {3013, "ESO", ""},
+                                   {4001, "BACH", "Bachillerato"}, {4002, "BACH", ""}});
+    std::filesystem::copy_file(std::filesystem::path(TEST_DATA_DIR) / "inbound" / "centro_realista.xml",
+                               dir / "centro.xml");
+    const auto output = run("exportar centro.xml");
+    ASSERT_EQ(output.status, 0) << output.err;
+    EXPECT_TRUE(output.out.starts_with("Proceso finalizado\n"
+                                       "Filas escritas por tabla:\n"
+                                       "  ASIGNOMT: 15 filas\n"
+                                       "  PROFT: 6 filas\n"
+                                       "  AULAT: 7 filas\n"
+                                       "  CURSOST: 4 filas\n"
+                                       "  GRUPOST: 6 filas\n"
+                                       "  ASIGT: 25 filas\n"))
+        << output.out;
+    EXPECT_EQ(inbound_test::readRows(htemp / "PROFT.DBF", {"ABREV"}),
+              (std::vector<Values>{{"ABC"}, {"ABC1"}, {"MLN"}, {"JMP"}, {"ÁRS"}, {"abc2"}}));
+    EXPECT_EQ(inbound_test::readRows(htemp / "AULAT.DBF", {"ABREV"}),
+              (std::vector<Values>{{"A01"}, {"A02"}, {"Labo"}, {"LAB"}, {"Gimn"}, {"A03"}, {"INF1"}}));
+    EXPECT_EQ(inbound_test::readRows(htemp / "GRUPOST.DBF", {"ABREV", "DESCRIP"}),
+              (std::vector<Values>{{"1º E", "Educación Secundaria Obligatoria"},
+                                   {"1º 1", "Educación Secundaria Obligatoria"},
+                                   {"2º E", " ESO 2 A"},
+                                   {"1º B", "Bachillerato"},
+                                   {"1º 2", "Bachillerato"},
+                                   {"2º B", " BACH 2 A"}}));
+    EXPECT_EQ(inbound_test::readRows(htemp / "ASIGNOMT.DBF", {"COD"}).size(), 15u);
+}
+
+TEST_P(CommandLine, ImportarWritesTheResultBesideTheDocument)
+{
+    inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(school));
+    ASSERT_EQ(run("exportar centro.xml").status, 0);
+    const tables::TableSchema soluc{"SOLUC",
+                                    {{"PROF", tables::FieldType::Character, 4},
+                                     {"DIA", tables::FieldType::Integer},
+                                     {"HORA", tables::FieldType::Integer},
+                                     {"ASIG", tables::FieldType::Character, 4},
+                                     {"CODGRUPO", tables::FieldType::Character, 4},
+                                     {"TAREA", tables::FieldType::Character, 12},
+                                     {"AULA", tables::FieldType::Character, 4}},
+                                    {}};
+    tables::DbfTable::create(htemp / "SOLUC.DBF", soluc);
+    auto table = tables::DbfTable::open(htemp / "SOLUC.DBF", tables::OpenMode::Exclusive);
+    table.beginAppend();
+    table.setText(table.fieldIndex("PROF"), "ABC");
+    table.setInteger(table.fieldIndex("DIA"), 1);
+    table.setInteger(table.fieldIndex("HORA"), 1);
+    table.setText(table.fieldIndex("ASIG"), "Leng");
+    table.setText(table.fieldIndex("CODGRUPO"), "1 ES");
+    table.post();
+    table.close();
+
+    const auto output = run("importar centro.xml");
+    ASSERT_EQ(output.status, 0) << output.err;
+    EXPECT_TRUE(output.out.starts_with("Proceso finalizado\nDocumento de resultado: ")) << output.out;
+    EXPECT_NE(output.out.find("ResultadoHorvancentro.xml\n"), std::string::npos) << output.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "ResultadoHorvancentro.xml"));
+    EXPECT_EQ(output.err, "");
+}
+
+TEST_P(CommandLine, NivelesNamesAnotherLevelTable)
+{
+    inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(school));
+    std::filesystem::remove(dir / "bin" / GetParam().levelTable);
+    inbound_test::writeLevelTable(dir / "otros.dbf", {{1, "BACH", ""}});
+    const auto output = run("exportar centro.xml --niveles otros.dbf");
+    ASSERT_EQ(output.status, 0) << output.err;
+    EXPECT_EQ(inbound_test::readRows(htemp / "CURSOST.DBF", {"NIVEL"}), (std::vector<Values>{{"BACH"}}));
+}
+
+TEST_P(CommandLine, RefusalsAndErrorsExitWithOneAndChangeNothing)
+{
+    inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(school));
+    ASSERT_EQ(run("exportar centro.xml").status, 0);
+    const auto before = inbound_test::snapshot(htemp);
+
+    auto badKey = school;
+    badKey[3].records.push_back({"X1", "2 ESO"});
+    inbound_test::writeFile(dir / "malo.xml", inbound_test::exchangeXml(badKey));
+    inbound_test::writeFile(dir / "roto.xml", "<SERVICIO><BLOQUE_DATOS>");
+    const std::pair<std::string, std::string> cases[] = {
+        {"exportar nada.xml", "No existe archivo\n"},
+        {"importar nada.xml", "No existe archivo\n"},
+        {"exportar malo.xml", "'X1' no es un valor entero válido\n"},
+        {"exportar centro.xml --niveles nada.dbf", std::string(GetParam().levelTableMessage) + "\n"},
+    };
+    for (const auto& [args, error] : cases) {
+        SCOPED_TRACE(args);
+        const auto output = run(args);
+        EXPECT_EQ(output.status, 1);
+        EXPECT_EQ(output.out, "");
+        EXPECT_EQ(output.err, error);
+    }
+    const auto broken = run("exportar roto.xml");
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_TRUE(broken.err.starts_with("No se ha podido leer el documento XML")) << broken.err;
+
+    std::filesystem::remove(dir / "bin" / GetParam().levelTable);
+    const auto noLevelTable = run("exportar centro.xml");
+    EXPECT_EQ(noLevelTable.status, 1);
+    EXPECT_EQ(noLevelTable.err, std::string(GetParam().levelTableMessage) + "\n");
+    EXPECT_EQ(inbound_test::snapshot(htemp), before);
+}
+
+TEST_P(CommandLine, SeveralTemplatesNeedPlantilla)
+{
+#ifdef SCHOOL_DAYS_STEP_PENDING
+    GTEST_SKIP() << "the school-days step is not built yet";
+#endif
+    auto twoTemplates = school;
+    twoTemplates[5].records.push_back({"J2", "Jornada de tarde", "01/09/2024", "30/06/2025"});
+    twoTemplates[6].records.push_back({"T2", "1ª tarde", "960", "1015", "J2"});
+    inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(twoTemplates));
+
+    const auto refused = run("exportar centro.xml");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "El documento trae varias plantillas horarias; indique cuál se aplica con --plantilla CODIGO:\n"
+              "  J1: Jornada de mañana (del 01/09/2024 al 30/06/2025)\n"
+              "  J2: Jornada de tarde (del 01/09/2024 al 30/06/2025)\n");
+    EXPECT_FALSE(std::filesystem::exists(htemp / "ASIGNOMT.DBF"));
+
+    const auto chosen = run("exportar centro.xml --plantilla J2");
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_EQ(inbound_test::readRows(htemp / "PERIODOS.DBF", {"CJORNADA"}), (std::vector<Values>{{"J2"}}));
+}
+
+TEST_P(CommandLine, UsageErrorsExitWithTwoAndHelpWithZero)
+{
+    const std::string program = std::filesystem::path(GetParam().executable).filename().string();
+    const auto help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Uso:\n  " + program + " exportar DOCUMENTO.xml [--plantilla CODIGO]"))
+        << help.out;
+    EXPECT_NE(help.out.find(GetParam().levelTable), std::string::npos);
+
+    for (const std::string args : {"", "exportar", "convertir a.xml", "importar a.xml --plantilla J1"}) {
+        SCOPED_TRACE(args);
+        const auto output = run(args);
+        EXPECT_EQ(output.status, 2);
+        EXPECT_TRUE(output.err.starts_with(program + ": ")) << output.err;
+        EXPECT_NE(output.err.find("Uso:\n"), std::string::npos);
+        EXPECT_EQ(output.out, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, CommandLine,
+    ::testing::Values(Program{TESSARO_CLI, "NIVELEX.DBF", "ATENCIÓN - NIVELEX.DBF No encontrado - Reinstale TESSARO"},
+                      Program{TESSANE_CLI, "NIVELCAN.DBF", "ATENCIÓN - NIVELCAN.DBF No encontrado - Reinstale TESSANE"}),
+    [](const auto& info) { return std::string(info.index == 0 ? "Tessaro" : "Tessane"); });
+
+}  // namespace

@@ -1,0 +1,17 @@
+// The command-line converter as a function: arguments in, exit status out, texts on two streams.
+#pragma once
+
+#include "profiles/profile.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+// Exit status: 0 finished, 1 refused or ended in an error (nothing changed), 2 usage error.
+int runCli(const std::vector<std::string>& args, const profiles::Profile& profile, std::ostream& out,
+           std::ostream& err);
+
+}  // namespace tools

@@ -1,0 +1,28 @@
+// Answers the time-template question from the command line, or says which answers there are.
+#include "tools/cli_template_chooser.h"
+
+#include "exchange/exchange_document.h"
+#include "profiles/conversion_error.h"
+
+namespace tools {
+
+CliTemplateChooser::CliTemplateChooser(std::optional<std::string> plantilla, const exchange::AnsiCodePage& codePage)
+    : plantilla_(std::move(plantilla)), codePage_(&codePage)
+{
+}
+
+std::string CliTemplateChooser::chooseTemplate(const std::filesystem::path& document)
+{
+    if (plantilla_)
+        return std::string(exchange::trimValue(codePage_->fromUtf8(*plantilla_)));
+
+    const auto loaded = exchange::ExchangeDocument::load(document, *codePage_);
+    std::string text = "El documento trae varias plantillas horarias; indique cuál se aplica con --plantilla CODIGO:";
+    for (const auto& record : loaded.records("JORNADAS_ESCOLARES")) {
+        const auto at = [&](std::size_t p) { return codePage_->toUtf8(record.text(p)); };
+        text += "\n  " + at(0) + ": " + at(1) + " (del " + at(2) + " al " + at(3) + ")";
+    }
+    throw profiles::ConversionError(text);
+}
+
+}  // namespace tools
