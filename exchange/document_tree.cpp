@@ -1,6 +1,8 @@
 // Tree walks that give exactly what the exchange paths select, without compiling XPath for each call.
 #include "exchange/document_tree.h"
 
+#include <cstring>
+
 namespace exchange::detail {
 namespace {
 
@@ -13,7 +15,12 @@ std::string_view nameOf(const xmlChar* name)
 
 bool isElement(const xmlNode* node, std::string_view name)
 {
-    return node->type == XML_ELEMENT_NODE && node->ns == nullptr && nameOf(node->name) == name;
+    // Compared without measuring the node's name first: records are walked dato by dato for every
+    // value, and the length of each name was a large share of reading a big document.
+    if (node->type != XML_ELEMENT_NODE || node->ns != nullptr || node->name == nullptr)
+        return false;
+    const auto* nodeName = reinterpret_cast<const char*>(node->name);
+    return std::strncmp(nodeName, name.data(), name.size()) == 0 && nodeName[name.size()] == '\0';
 }
 
 std::vector<const xmlNode*> dataBlocks(const xmlDoc* doc)

@@ -4,6 +4,7 @@
 #include "profiles/conversion_error.h"
 
 #include <libxml/tree.h>
+#include <libxml/parserInternals.h>  // xmlStringTextNoenc
 
 #include <string>
 
@@ -45,6 +46,25 @@ void Element::addText(std::string_view ansiText)
     // Never xmlNodeSetContent: it reads "&" as the start of an entity reference and loses the text.
     const std::string utf8 = cp_->toUtf8(ansiText);
     xmlNodeAddContentLen(static_cast<xmlNode*>(node_), xmlText(utf8), static_cast<int>(utf8.size()));
+}
+
+void Element::appendMarkup(const MarkupText& markup)
+{
+    auto* parent = static_cast<xmlNode*>(node_);
+    const std::string& utf8 = markup.utf8();
+    xmlNode* text = xmlNewDocTextLen(parent->doc, xmlText(utf8), static_cast<int>(utf8.size()));
+    if (text == nullptr)
+        outOfMemory();
+    // A text node named xmlStringTextNoenc is saved without escaping: its text is markup already.
+    // Linked by hand, since xmlAddChild would merge it into a text node before it.
+    text->name = xmlStringTextNoenc;
+    text->parent = parent;
+    text->prev = parent->last;
+    if (parent->last != nullptr)
+        parent->last->next = text;
+    else
+        parent->children = text;
+    parent->last = text;
 }
 
 }  // namespace exchange

@@ -8,22 +8,31 @@
 #include "profiles/conversion_error.h"
 
 namespace exchange {
-namespace {
-
-// The dato element at position p of a record element, or nullptr beyond its last dato.
-const xmlNode* datoAt(const void* record, std::size_t p)
+// The dato element at position p, or nullptr beyond the last dato.
+const void* Record::datoAt(std::size_t p) const
 {
-    for (const xmlNode* field = static_cast<const xmlNode*>(record)->children; field != nullptr; field = field->next)
-        if (detail::isElement(field, "dato") && p-- == 0)
+    const xmlNode* field = static_cast<const xmlNode*>(record_)->children;
+    std::size_t position = 0;
+    if (lastDato_ != nullptr && lastPosition_ <= p) {
+        field = static_cast<const xmlNode*>(lastDato_);
+        position = lastPosition_;
+    }
+    for (; field != nullptr; field = field->next) {
+        if (!detail::isElement(field, "dato"))
+            continue;
+        if (position == p) {
+            lastDato_ = field;
+            lastPosition_ = p;
             return field;
+        }
+        ++position;
+    }
     return nullptr;
 }
 
-}  // namespace
-
 std::string Record::value(std::size_t p) const
 {
-    const xmlNode* dato = datoAt(record_, p);
+    const auto* dato = static_cast<const xmlNode*>(datoAt(p));
     if (dato == nullptr)
         return {};
     return detail::withTextContent(dato, [](std::string_view v) { return std::string(v); });
@@ -31,7 +40,7 @@ std::string Record::value(std::size_t p) const
 
 std::string Record::text(std::size_t p) const
 {
-    const xmlNode* dato = datoAt(record_, p);
+    const auto* dato = static_cast<const xmlNode*>(datoAt(p));
     if (dato == nullptr)
         return {};
     return detail::withTextContent(dato, [this](std::string_view v) { return cp_->fromUtf8(trimValue(v)); });
@@ -39,7 +48,7 @@ std::string Record::text(std::size_t p) const
 
 std::string Record::untrimmedText(std::size_t p) const
 {
-    const xmlNode* dato = datoAt(record_, p);
+    const auto* dato = static_cast<const xmlNode*>(datoAt(p));
     if (dato == nullptr)
         return {};
     return detail::withTextContent(dato, [this](std::string_view v) { return cp_->fromUtf8(v); });
@@ -47,7 +56,7 @@ std::string Record::untrimmedText(std::size_t p) const
 
 std::string Record::firstCharacterText(std::size_t p) const
 {
-    const xmlNode* dato = datoAt(record_, p);
+    const auto* dato = static_cast<const xmlNode*>(datoAt(p));
     if (dato == nullptr)
         return {};
     return detail::withTextContent(dato, [this](std::string_view v) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "exchange/ansi_text.h"
+#include "exchange/markup_text.h"
 
 #include <filesystem>
 #include <memory>
@@ -31,12 +32,17 @@ public:
 private:
     friend class ExchangeDocument;
     Record(const void* record, std::size_t size, const AnsiCodePage* cp) : record_(record), size_(size), cp_(cp) {}
+    const void* datoAt(std::size_t p) const;
     // The record's xmlNode, owned by the document: one pointer rather than a list of its datos,
     // because a large document has hundreds of thousands of records and a list each costs more
     // than walking a few siblings when a value is read.
     const void* record_;
     std::size_t size_;
     const AnsiCodePage* cp_;
+    // The dato found last and its position: steps read a record's values in order, and a walk from
+    // the first dato for each of them grew with the square of the record's length.
+    mutable const void* lastDato_ = nullptr;
+    mutable std::size_t lastPosition_ = 0;
 };
 
 // A handle to an element that the outbound run builds; valid while its document lives and its
@@ -49,6 +55,9 @@ public:
     void setAttribute(std::string_view name, std::string_view ansiValue);
     // Appends text content (ANSI); markup characters are escaped on save.
     void addText(std::string_view ansiText);
+    // Appends elements written as text (MarkupText) as the last children; save() writes them byte
+    // for byte as it would write the same elements built with appendElement.
+    void appendMarkup(const MarkupText& markup);
 
 private:
     friend class ExchangeDocument;

@@ -117,8 +117,7 @@ OutboundResult runOutbound(const OutboundRequest& request)
         if (!entries)
             entries.emplace(open[Soluc]);
         const auto rows = entries->of(proft.text(abrev));
-        exchange::Element teacher =
-            timetable.addTeacher(teacherNumber, rows.size(), proft.text(xEmpleado), proft.text(fTomapos));
+        timetable.beginTeacher(teacherNumber, rows.size(), proft.text(xEmpleado), proft.text(fTomapos));
         report.entries += rows.size();
 
         std::size_t activityNumber = 0;
@@ -127,12 +126,13 @@ OutboundResult runOutbound(const OutboundRequest& request)
                 continue;
             entries->checkPlacedEntryFields();
             const ActivityValues values = workOutActivity(entry, lookups, dates, cp);
-            TimetableDocument::addActivity(teacher, ++activityNumber, values);
+            timetable.addActivity(++activityNumber, values);
             ++report.placedEntries;
             report.missingAssignment += !values.assignmentFound;
             report.missingSlot += !values.slotFound;
             report.missingGroup += !values.groupFound;
         }
+        timetable.endTeacher();
     }
 
     for (tables::DbfTable& table : open.tables)

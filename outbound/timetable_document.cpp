@@ -14,6 +14,14 @@ void addDato(exchange::Element& parent, std::string_view name, std::string_view 
         dato.addText(value);
 }
 
+void addDato(exchange::MarkupText& parent, std::string_view name, std::string_view value)
+{
+    parent.startElement("dato");
+    parent.attribute("nombre_dato", name);
+    parent.text(value);
+    parent.endElement();
+}
+
 exchange::Element buildHead(exchange::ExchangeDocument& document, std::string_view fecha,
                             std::string_view academicYear, std::size_t teacherCount)
 {
@@ -38,25 +46,26 @@ exchange::Element buildHead(exchange::ExchangeDocument& document, std::string_vi
 
 TimetableDocument::TimetableDocument(exchange::ExchangeDocument& document, std::string_view fecha,
                                      std::string_view academicYear, std::size_t teacherCount)
-    : regularTimetables_(buildHead(document, fecha, academicYear, teacherCount))
+    : regularTimetables_(buildHead(document, fecha, academicYear, teacherCount)), teacher_(document.codePage())
 {
 }
 
-exchange::Element TimetableDocument::addTeacher(std::size_t number, std::size_t registros, std::string_view xEmpleado,
-                                                std::string_view fTomapos)
+void TimetableDocument::beginTeacher(std::size_t number, std::size_t registros, std::string_view xEmpleado,
+                                     std::string_view fTomapos)
 {
-    exchange::Element teacher = regularTimetables_.appendElement("grupo_datos");
-    teacher.setAttribute("seq", "HORARIO_REGULAR_PROFESOR_" + std::to_string(number));
-    teacher.setAttribute("registros", std::to_string(registros));
-    addDato(teacher, "X_EMPLEADO", xEmpleado);
-    addDato(teacher, "F_TOMAPOS", fTomapos);
-    return teacher;
+    teacher_.clear();
+    teacher_.startElement("grupo_datos");
+    teacher_.attribute("seq", "HORARIO_REGULAR_PROFESOR_" + std::to_string(number));
+    teacher_.attribute("registros", std::to_string(registros));
+    addDato(teacher_, "X_EMPLEADO", xEmpleado);
+    addDato(teacher_, "F_TOMAPOS", fTomapos);
 }
 
-void TimetableDocument::addActivity(exchange::Element& teacher, std::size_t number, const ActivityValues& values)
+void TimetableDocument::addActivity(std::size_t number, const ActivityValues& values)
 {
-    exchange::Element activity = teacher.appendElement("grupo_datos");
-    activity.setAttribute("seq", "ACTIVIDAD_" + std::to_string(number));
+    exchange::MarkupText& activity = teacher_;
+    activity.startElement("grupo_datos");
+    activity.attribute("seq", "ACTIVIDAD_" + std::to_string(number));
     addDato(activity, "N_DIASEMANA", values.day);
     addDato(activity, "X_TRAMO", values.slotCode);
     addDato(activity, "X_DEPENDENCIA", values.room);
@@ -68,6 +77,14 @@ void TimetableDocument::addActivity(exchange::Element& teacher, std::size_t numb
     addDato(activity, "N_HORINI", std::to_string(values.startMinute));
     addDato(activity, "N_HORFIN", std::to_string(values.endMinute));
     addDato(activity, "X_ACTIVIDAD", values.activityCode);
+    activity.endElement();
+}
+
+void TimetableDocument::endTeacher()
+{
+    teacher_.endElement();
+    regularTimetables_.appendMarkup(teacher_);
+    teacher_.clear();
 }
 
 }  // namespace outbound

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "exchange/exchange_document.h"
+#include "exchange/markup_text.h"
 #include "outbound/activity_values.h"
 
 #include <cstddef>
@@ -18,14 +19,17 @@ public:
     TimetableDocument(exchange::ExchangeDocument& document, std::string_view fecha, std::string_view academicYear,
                       std::size_t teacherCount);
 
-    // Appends the group HORARIO_REGULAR_PROFESOR_<number> with its registros, X_EMPLEADO and F_TOMAPOS.
-    exchange::Element addTeacher(std::size_t number, std::size_t registros, std::string_view xEmpleado,
-                                 std::string_view fTomapos);
-    // Appends the group ACTIVIDAD_<number> with its eleven dato to the teacher's group.
-    static void addActivity(exchange::Element& teacher, std::size_t number, const ActivityValues& values);
+    // Starts the group HORARIO_REGULAR_PROFESOR_<number> with its registros, X_EMPLEADO and F_TOMAPOS.
+    void beginTeacher(std::size_t number, std::size_t registros, std::string_view xEmpleado, std::string_view fTomapos);
+    // Adds the group ACTIVIDAD_<number> with its eleven dato to the teacher begun last.
+    void addActivity(std::size_t number, const ActivityValues& values);
+    // Appends the teacher's group to the result. Each teacher is held as text, not as a tree of
+    // elements: the result of a large school would otherwise take gigabytes.
+    void endTeacher();
 
 private:
     exchange::Element regularTimetables_;
+    exchange::MarkupText teacher_;
 };
 
 }  // namespace outbound

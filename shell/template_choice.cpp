@@ -1,26 +1,17 @@
-// The window's time-template chooser.
+// The window's time-template chooser: the dialog "Plantillas Horarias", with F1 routed to the window's help.
 #include "shell/template_choice.h"
 
-#include "profiles/conversion_error.h"
+#include "inbound/dialog/dialog_template_chooser.h"
+#include "shell/main_form.h"
 
 namespace shell {
-namespace {
 
-// Stands in for the time-template dialog until the program has it: a document with several
-// templates ends the run with a clear message and leaves the working tables as they were.
-class UnavailableTemplateChooser : public inbound::TemplateChooser {
-public:
-    std::string chooseTemplate(const std::filesystem::path&) override
-    {
-        throw profiles::ConversionError("La elección de la plantilla horaria aún no está disponible");
-    }
-};
-
-}  // namespace
-
-std::unique_ptr<inbound::TemplateChooser> makeTemplateChooser(QWidget*)
+std::unique_ptr<inbound::TemplateChooser> makeTemplateChooser(QWidget* parent)
 {
-    return std::make_unique<UnavailableTemplateChooser>();
+    auto chooser = std::make_unique<inbound::DialogTemplateChooser>(parent);
+    if (auto* form = qobject_cast<TMForm*>(parent))
+        chooser->setHelpHandler([form](int topic) { form->showHelpTopic(topic); });
+    return chooser;
 }
 
 }  // namespace shell

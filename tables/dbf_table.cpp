@@ -13,6 +13,9 @@
 namespace tables {
 namespace {
 constexpr std::size_t kCacheBytes = 64 * 1024;
+// In index order the next row is usually elsewhere in the file: a whole chunk read for each row
+// copied 64 KB per row (300 ms for 100,000 rows in random key order).
+constexpr std::size_t kIndexOrderCacheBytes = 4 * 1024;
 }
 
 Date today()
@@ -29,7 +32,8 @@ const char* DbfTable::Impl::row(std::uint32_t index)
     const std::uint32_t length = layout.recordLength;
     if (index >= onDisk) return pending.data() + std::size_t{index - onDisk} * length;
     if (index < cacheFirst || index >= cacheFirst + cacheCount) {
-        const std::uint32_t perChunk = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(kCacheBytes / length));
+        const std::size_t chunkBytes = order ? kIndexOrderCacheBytes : kCacheBytes;
+        const std::uint32_t perChunk = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(chunkBytes / length));
         cacheFirst = index - index % perChunk;
         cacheCount = std::min(perChunk, onDisk - cacheFirst);
         cache.resize(std::size_t{cacheCount} * length);

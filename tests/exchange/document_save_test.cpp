@@ -14,16 +14,38 @@
 namespace exchange {
 namespace {
 
-// The head of a timetable result, with texts that need escaping and characters outside ASCII.
-void buildResult(ExchangeDocument& doc, std::string_view ansiText)
+const char* const kAnsiText = "a & b < c > d ]]> \x80 \xF1\r";  // Windows-1252
+const char* const kAttributeText = "l\n\r\t\"<>&'\xF1";
+
+// The head of a timetable result, with texts that need escaping and characters outside ASCII;
+// `asMarkup` writes the group as MarkupText instead of a tree, which must save to the same bytes.
+void buildResult(ExchangeDocument& doc, std::string_view ansiText, bool asMarkup = false)
 {
     Element root = doc.replaceRoot("SERVICIO");
     root.setAttribute("modulo", "HORARIOS");
     root.setAttribute("autor", "A&B <x> \"q\" 'a'");
     Element block = root.appendElement("BLOQUE_DATOS");
+    if (asMarkup) {
+        MarkupText markup(AnsiCodePage(1252));
+        markup.startElement("grupo_datos");
+        markup.attribute("seq", "ANNO_ACADEMICO");
+        markup.attribute("registros", "3");
+        markup.attribute("nota", kAttributeText);
+        for (const auto& [name, text] : {std::pair{"C_ANNO", std::string("2024-25")}, {"T", std::string(ansiText)},
+                                         {"V", std::string()}}) {
+            markup.startElement("dato");
+            markup.attribute("nombre_dato", name);
+            markup.text(text);
+            markup.endElement();
+        }
+        markup.endElement();
+        block.appendMarkup(markup);
+        return;
+    }
     Element group = block.appendElement("grupo_datos");
     group.setAttribute("seq", "ANNO_ACADEMICO");
     group.setAttribute("registros", "0");
+    group.setAttribute("nota", kAttributeText);
     Element year = group.appendElement("dato");
     year.setAttribute("nombre_dato", "C_ANNO");
     year.addText("2024-");
@@ -41,12 +63,12 @@ void buildResult(ExchangeDocument& doc, std::string_view ansiText)
 std::string savedRoot(const std::string& euro, const std::string& enye)
 {
     return "<SERVICIO modulo=\"HORARIOS\" autor=\"A&amp;B &lt;x&gt; &quot;q&quot; 'a'\"><BLOQUE_DATOS>"
-           "<grupo_datos seq=\"ANNO_ACADEMICO\" registros=\"3\"><dato nombre_dato=\"C_ANNO\">2024-25</dato>"
-           "<dato nombre_dato=\"T\">a &amp; b &lt; c &gt; d ]]&gt; " + euro + " " + enye + "</dato>"
+           "<grupo_datos seq=\"ANNO_ACADEMICO\" registros=\"3\" nota=\"l&#10;&#13;&#9;&quot;&lt;&gt;&amp;'" + enye + "\">"
+           "<dato nombre_dato=\"C_ANNO\">2024-25</dato>"
+           "<dato nombre_dato=\"T\">a &amp; b &lt; c &gt; d ]]&gt; " + euro + " " + enye + "&#13;</dato>"
            "<dato nombre_dato=\"V\"/></grupo_datos></BLOQUE_DATOS></SERVICIO>\n";
 }
 
-const char* const kAnsiText = "a & b < c > d ]]> \x80 \xF1";  // Windows-1252
 
 // UTF-8 (Basic Multilingual Plane only) to UTF-16 in either byte order.
 std::string utf16(const std::string& utf8, bool bigEndian)
@@ -119,14 +141,14 @@ std::vector<SaveCase> saveCases()
 
 TEST(DocumentSave, KeepsTheDeclaredEncodingAndWhatStoodOutsideTheOldRoot)
 {
-    for (const auto& c : saveCases()) {
-        SCOPED_TRACE(c.name);
+    for (const auto& c : saveCases()) for (const bool asMarkup : {false, true}) {
+        SCOPED_TRACE(c.name + (asMarkup ? ", group written as markup" : ""));
         test::TemporaryFolder folder;
         const auto source = folder.write("centro.xml", c.source);
         auto doc = ExchangeDocument::load(source, AnsiCodePage(1252));
         ASSERT_TRUE(doc.loaded()) << doc.loadProblem();
         EXPECT_EQ(doc.firstDataBlockChildText(), c.academicYear);
-        buildResult(doc, kAnsiText);
+        buildResult(doc, kAnsiText, asMarkup);
         const auto result = folder.path() / "ResultadoHorvancentro.xml";
         doc.save(result);
         EXPECT_EQ(test::readBytes(result), c.saved);
@@ -141,12 +163,13 @@ TEST(DocumentSave, WritesWhatTheEncodingCannotHoldAsCharacterReferences)
     struct Case {
         std::string declaration;
         std::string saved;  // the Greek text as written
+        std::string alpha;  // α as written in an attribute value
     };
     const Case cases[] = {
-        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "&#945;&#937; \xB3"},
-        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "&#945;&#937; \xB3"},
-        {"<?xml version=\"1.0\" encoding=\"ISO-8859-7\"?>", "\xE1\xD9 \xB3"},
-        {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?>", "&#945;&#937; &#179;"},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "&#945;&#937; \xB3", "&#945;"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "&#945;&#937; \xB3", "&#945;"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-7\"?>", "\xE1\xD9 \xB3", "\xE1"},
+        {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?>", "&#945;&#937; &#179;", "&#945;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.declaration);
@@ -154,10 +177,19 @@ TEST(DocumentSave, WritesWhatTheEncodingCannotHoldAsCharacterReferences)
         auto doc = ExchangeDocument::load(folder.write("centro.xml", c.declaration + "<SERVICIO><BLOQUE_DATOS/></SERVICIO>"),
                                           AnsiCodePage(1253));
         ASSERT_TRUE(doc.loaded()) << doc.loadProblem();
-        doc.replaceRoot("SERVICIO").appendElement("dato").addText("\xE1\xD9 \xB3");  // αΩ ³ in Windows-1253
+        Element root = doc.replaceRoot("SERVICIO");
+        Element dato = root.appendElement("dato");
+        dato.setAttribute("nombre_dato", "\xE1");
+        dato.addText("\xE1\xD9 \xB3");  // αΩ ³ in Windows-1253
+        MarkupText markup(AnsiCodePage(1253));  // the same element written as text
+        markup.startElement("dato");
+        markup.attribute("nombre_dato", "\xE1");
+        markup.text("\xE1\xD9 \xB3");
+        markup.endElement();
+        root.appendMarkup(markup);
         doc.save(folder.path() / "r.xml");
-        EXPECT_EQ(test::readBytes(folder.path() / "r.xml"),
-                  c.declaration + "\n<SERVICIO><dato>" + c.saved + "</dato></SERVICIO>\n");
+        const std::string element = "<dato nombre_dato=\"" + c.alpha + "\">" + c.saved + "</dato>";
+        EXPECT_EQ(test::readBytes(folder.path() / "r.xml"), c.declaration + "\n<SERVICIO>" + element + element + "</SERVICIO>\n");
     }
 }
 

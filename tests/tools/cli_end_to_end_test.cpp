@@ -197,9 +197,6 @@ TEST_P(CommandLine, RefusalsAndErrorsExitWithOneAndChangeNothing)
 
 TEST_P(CommandLine, SeveralTemplatesNeedPlantilla)
 {
-#ifdef SCHOOL_DAYS_STEP_PENDING
-    GTEST_SKIP() << "the school-days step is not built yet";
-#endif
     auto twoTemplates = school;
     twoTemplates[5].records.push_back({"J2", "Jornada de tarde", "01/09/2024", "30/06/2025"});
     twoTemplates[6].records.push_back({"T2", "1ª tarde", "960", "1015", "J2"});

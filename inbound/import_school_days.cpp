@@ -1,0 +1,186 @@
+// The last inbound step: the slots of the chosen time template become the periods of the week in
+// DIASHORAST, numbered in start order through DIASHORAST2 and its ORDEN index; the template goes to PERIODOS.
+#include "inbound/clock_text.h"
+#include "inbound/inbound_steps.h"
+#include "inbound/record_walk.h"
+#include "inbound/whole_number.h"
+
+#include <system_error>
+
+namespace inbound {
+
+namespace {
+
+constexpr std::string_view kTemplates = "JORNADAS_ESCOLARES";
+constexpr std::string_view kSlots = "TRAMOS_HORARIOS";
+constexpr int kDaysOfWeek = 7;
+
+// The fields DIASHORAST and DIASHORAST2 share, located once per table.
+struct DayFields {
+    explicit DayFields(const tables::DbfTable& table)
+        : diho(table.fieldIndex("DIHO")), coddiho(table.fieldIndex("CODDIHO")), dia(table.fieldIndex("DIA")),
+          hora(table.fieldIndex("HORA")), textohor(table.fieldIndex("TEXTOHOR")),
+          horadesde(table.fieldIndex("HORADESDE")), horahasta(table.fieldIndex("HORAHASTA")),
+          minutos(table.fieldIndex("MINUTOS"))
+    {
+    }
+    int diho, coddiho, dia, hora, textohor, horadesde, horahasta, minutos;
+};
+
+void removeLeftovers(tables::WorkingTables& tables)
+{
+    tables.remove("DIASHORAST");
+    tables.remove("DIASHORAST2");
+    // Nothing creates JORNADAS any more; a file that cannot be deleted goes unnoticed.
+    std::error_code ignored;
+    std::filesystem::remove(tables.file("JORNADAS", "DBF"), ignored);
+}
+
+// Seven rows per slot of the chosen template, in document order, with provisional slot numbers that
+// count every slot record of the document, whatever its template. Returns the rows written.
+std::size_t collectSlots(const exchange::ExchangeDocument& document, tables::WorkingTables& tables,
+                         const std::string& chosen, InboundReport& report)
+{
+    tables::DbfTable table = tables.open("DIASHORAST2", tables::OpenMode::Shared);
+    const DayFields field(table);
+    const int orden = table.fieldIndex("ORDEN");
+    std::size_t rows = 0;
+    std::int64_t provisional = 1;
+    forEachRecord(document, kSlots, report, true, [&](const exchange::Record& slot, std::size_t) {
+        if (slot.text(4) == chosen) {
+            // Only the chosen template's slots are converted: a bad number elsewhere is no error.
+            const std::int32_t from = wholeNumber(slot.text(2), document.codePage());
+            const std::int32_t to = wholeNumber(slot.text(3), document.codePage());
+            for (int day = 1; day <= kDaysOfWeek; ++day) {
+                table.beginAppend();
+                table.setText(field.diho, slotKey(day, provisional));
+                table.setText(field.dia, std::to_string(day));
+                table.setText(field.hora, std::to_string(provisional));
+                table.setText(field.textohor, slot.text(1));
+                table.setText(field.coddiho, slot.text(0));
+                table.setText(field.horadesde, clockText(from));
+                table.setText(field.horahasta, clockText(to));
+                table.setText(field.minutos, std::to_string(std::int64_t{to} - from));
+                table.setInteger(orden, from);
+                table.post();
+                ++rows;
+            }
+        }
+        ++provisional;  // every slot record with two or more dato counts, whatever its template
+    });
+    table.close();
+    return rows;
+}
+
+// Walks DIASHORAST2 in ORDEN order (equal starts in the order they were appended) and writes the
+// rows to DIASHORAST with the final slot numbers. Returns the rows written.
+std::size_t numberSlots(tables::WorkingTables& tables)
+{
+    tables::DbfTable sorted = tables.open("DIASHORAST2", tables::OpenMode::Shared);
+    sorted.setIndexOrder("ORDEN");
+    const DayFields from(sorted);
+    const int orden = sorted.fieldIndex("ORDEN");
+    sorted.first();
+    SlotNumbering numbering(sorted.atEnd() ? 0 : sorted.integer(orden));
+
+    tables::DbfTable days = tables.open("DIASHORAST", tables::OpenMode::Shared);
+    const DayFields to(days);
+    std::size_t rows = 0;
+    for (; !sorted.atEnd(); sorted.next()) {
+        const std::string slot = std::to_string(numbering.number(sorted.integer(orden)));
+        const std::string day = sorted.text(from.dia);
+        days.beginAppend();
+        days.setText(to.diho, day + slot);
+        days.setText(to.dia, day);
+        days.setText(to.hora, slot);
+        days.setText(to.textohor, sorted.text(from.textohor));
+        days.setText(to.coddiho, sorted.text(from.coddiho));
+        days.setText(to.horadesde, sorted.text(from.horadesde));
+        days.setText(to.horahasta, sorted.text(from.horahasta));
+        days.setText(to.minutos, sorted.text(from.minutos));
+        days.post();
+        ++rows;
+    }
+    sorted.close();
+    days.close();
+    return rows;
+}
+
+// Every template record carrying the chosen code, in document order. Returns the rows written.
+std::size_t writePeriods(const std::vector<exchange::Record>& templates, tables::WorkingTables& tables,
+                         const std::string& chosen)
+{
+    tables::DbfTable table = tables.open("PERIODOS", tables::OpenMode::Shared);
+    const int cjornada = table.fieldIndex("CJORNADA");
+    const int jornada = table.fieldIndex("JORNADA");
+    const int fecini = table.fieldIndex("FECINI");
+    const int fecfin = table.fieldIndex("FECFIN");
+    std::size_t rows = 0;
+    for (const exchange::Record& record : templates) {
+        if (record.text(0) != chosen)
+            continue;
+        table.beginAppend();
+        table.setText(cjornada, record.text(0));
+        table.setText(jornada, record.text(1));
+        table.setText(fecini, record.text(2));
+        table.setText(fecfin, record.text(3));
+        table.post();
+        ++rows;
+    }
+    table.close();
+    return rows;
+}
+
+// Horvane gets no periods from a run that leaves DIASHORAST or PERIODOS empty: say so plainly.
+void noteEmptyTables(const std::string& code, std::size_t dayRows, std::size_t periodRows, InboundReport& report)
+{
+    const std::string quoted = "«" + code + "»";
+    if (dayRows == 0 && periodRows == 0)
+        report.notes.push_back("Ninguna plantilla horaria ni ningún tramo horario del documento tiene el código "
+                               + quoted + ": DIASHORAST, DIASHORAST2 y PERIODOS quedan vacías");
+    else if (dayRows == 0)
+        report.notes.push_back("La plantilla horaria " + quoted
+                               + " no tiene tramos horarios: DIASHORAST y DIASHORAST2 quedan vacías");
+    else if (periodRows == 0)
+        report.notes.push_back("Ninguna plantilla horaria del documento tiene el código " + quoted
+                               + ": PERIODOS queda vacía");
+}
+
+}  // namespace
+
+void InboundRun::ImportSchoolDays()
+{
+    removeLeftovers(tables_);
+    // Recreated, so that no index file of a day table survives a deletion that failed.
+    tables_.recreate(tables::schema::diashorast());
+    tables_.recreate(tables::schema::diashorast2());
+    tables_.create(tables::schema::periodos());
+
+    const std::vector<exchange::Record> templates = document_.records(kTemplates);
+    std::size_t slotRows = 0;
+    std::size_t dayRows = 0;
+    std::size_t periodRows = 0;
+    if (templates.empty()) {
+        // Without a template every code would be a guess; an empty one would even match slots
+        // that name no template. The three tables stay empty.
+        PlantillaElegida.clear();
+        report_.notes.push_back("El documento no tiene ninguna plantilla horaria (JORNADAS_ESCOLARES): "
+                                "DIASHORAST, DIASHORAST2 y PERIODOS quedan vacías");
+    } else {
+        if (templates.size() == 1) {
+            PlantillaElegida = templates.front().text(0);
+        } else {
+            PlantillaElegida.clear();  // a refused choice leaves no earlier code behind
+            PlantillaElegida = std::string(exchange::trimValue(chooser_.chooseTemplate(documentPath_)));
+        }
+        slotRows = collectSlots(document_, tables_, PlantillaElegida, report_);
+        dayRows = numberSlots(tables_);
+        periodRows = writePeriods(templates, tables_, PlantillaElegida);
+        noteEmptyTables(document_.codePage().toUtf8(PlantillaElegida), dayRows, periodRows, report_);
+    }
+    report_.addRows("DIASHORAST", dayRows);
+    report_.addRows("DIASHORAST2", slotRows);
+    report_.addRows("PERIODOS", periodRows);
+}
+
+}  // namespace inbound

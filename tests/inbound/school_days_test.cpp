@@ -1,0 +1,218 @@
+// The school-days step on real exchange documents and real tables: which slots become periods, their
+// numbers and order, the template in PERIODOS, what an empty choice leaves, and bad minutes.
+#include "inbound_fixture.h"
+#include "school_days_fixture.h"
+
+#include "profiles/conversion_error.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using schooldays_test::Records;
+using schooldays_test::Rows;
+using schooldays_test::SchoolDaysTest;
+
+// Seven rows, days 1 to 7, of one slot: DIHO CODDIHO DIA TEXTODIA HORA TEXTOHOR HORADESDE HORAHASTA MINUTOS.
+void addWeek(Rows& rows, const std::string& slot, const std::string& code, const std::string& text,
+             const std::string& from, const std::string& to, const std::string& minutes, const std::string& orden = {})
+{
+    for (int day = 1; day <= 7; ++day) {
+        std::vector<std::string> row{std::to_string(day) + slot, code, std::to_string(day), "", slot, text, from, to,
+                                     minutes};
+        if (!orden.empty())
+            row.push_back(orden);
+        rows.push_back(row);
+    }
+}
+
+TEST_F(SchoolDaysTest, ChosenSlotsAreNumberedInStartOrderAfterCollectingInDocumentOrder)
+{
+    const Records templates{{" JC ", "Jornada continua", "01/09/2025", "30/06/2026"}};
+    const Records slots{
+        {"T3", "Tercera", "600", "655", "JC"},        // provisional 1
+        {"X1", "Otra", "480", "535", "OTRA"},         // 2: another template leaves a gap
+        {"solo"},                                     // one dato: skipped, counts nothing
+        {"T1", "Primera", "510", "565", " JC\t"},     // 3: blanks around the code still match
+        {"T2", "Segunda", "510", "540", "JC"},        // 4: same start as T1
+        {"T9", "Otra letra", "700", "755", "jc"},     // 5: another letter case does not match
+        {"T0", "Madrugada", "0", "30", "JC"},         // 6
+    };
+    run(document(templates, slots));
+
+    Rows provisional;
+    addWeek(provisional, "1", "T3", "Tercera", "10:00", "10:55", "55", "600");
+    addWeek(provisional, "3", "T1", "Primera", "08:30", "09:25", "55", "510");
+    addWeek(provisional, "4", "T2", "Segunda", "08:30", "09:00", "30", "510");
+    addWeek(provisional, "6", "T0", "Madrugada", "00:00", "00:30", "30", "0");
+    EXPECT_EQ(read("DIASHORAST2"), provisional);
+
+    Rows numbered;
+    addWeek(numbered, "1", "T0", "Madrugada", "00:00", "00:30", "30");
+    addWeek(numbered, "2", "T1", "Primera", "08:30", "09:25", "55");
+    addWeek(numbered, "2", "T2", "Segunda", "08:30", "09:00", "30");
+    addWeek(numbered, "3", "T3", "Tercera", "10:00", "10:55", "55");
+    EXPECT_EQ(read("DIASHORAST"), numbered);
+
+    EXPECT_EQ(read("PERIODOS"), (Rows{{"JC", "Jornada continua", "01/09/2025", "30/06/2026"}}));
+    EXPECT_EQ(run_->plantillaElegida(), "JC");
+    EXPECT_TRUE(chooser_.asked.empty());
+
+    ASSERT_EQ(report_.skipped.size(), 1u);
+    EXPECT_EQ(report_.skipped[0].group, "TRAMOS_HORARIOS");
+    EXPECT_EQ(report_.skipped[0].position, 3u);
+    EXPECT_EQ(report_.rowsWritten, (std::vector<std::pair<std::string, std::size_t>>{
+                                       {"DIASHORAST", 28}, {"DIASHORAST2", 28}, {"PERIODOS", 1}}));
+    EXPECT_TRUE(report_.notes.empty());
+}
+
+TEST_F(SchoolDaysTest, TwoTemplatesAskTheChooserAndEveryRecordWithTheCodeGoesToPeriodos)
+{
+    const std::string longName(45, 'n');
+    const Records templates{
+        {"A", "Primera jornada", "01/09/2025", "31/12/2025"},
+        {"B", "Otra", "01/09/2025", "30/06/2026"},
+        {" A ", longName, "01/01/2026", "30/06/2026 y algo más"},
+    };
+    const Records slots{
+        {"CODIGO-LARGO-DEL-TRAMO", "Un texto de veinte c", "480", "535", "A"},
+        {"B1", "Para B", "480", "535", "B"},
+    };
+    chooser_.answer = " A ";
+    run(document(templates, slots));
+
+    EXPECT_EQ(chooser_.asked, std::vector<std::filesystem::path>{documentPath()});
+    EXPECT_EQ(run_->plantillaElegida(), "A");
+    EXPECT_EQ(read("PERIODOS"), (Rows{{"A", "Primera jornada", "01/09/2025", "31/12/2025"},
+                                      {"A", std::string(40, 'n'), "01/01/2026", "30/06/2026"}}));
+    Rows cut;
+    addWeek(cut, "1", "CODIGO-LAR", "Un texto de vei", "08:00", "08:55", "55");
+    EXPECT_EQ(read("DIASHORAST"), cut);
+}
+
+TEST_F(SchoolDaysTest, AChoiceThatMatchesNothingLeavesTablesEmptyAndSaysSo)
+{
+    const struct {
+        const char* name;
+        Records templates;
+        Records slots;
+        std::string answer;
+        std::size_t periods;
+        std::string note;
+    } cases[] = {
+        {"no template", {}, {{"T1", "Primera", "480", "535", ""}}, "", 0,
+         "El documento no tiene ninguna plantilla horaria (JORNADAS_ESCOLARES): DIASHORAST, DIASHORAST2 y "
+         "PERIODOS quedan vacías"},
+        {"typed code in another letter case",
+         {{"Mañana", "M", "", ""}, {"Tarde", "T", "", ""}},
+         {{"T1", "Primera", "480", "535", "Mañana"}},
+         "mañana", 0,
+         "Ninguna plantilla horaria ni ningún tramo horario del documento tiene el código «mañana»: "
+         "DIASHORAST, DIASHORAST2 y PERIODOS quedan vacías"},
+        {"template without slots",
+         {{"Vacía", "Sin tramos", "01/09/2025", "30/06/2026"}},
+         {{"T1", "Primera", "480", "535", "Otra"}},
+         "", 1,
+         "La plantilla horaria «Vacía» no tiene tramos horarios: DIASHORAST y DIASHORAST2 quedan vacías"},
+        {"slots without their template",
+         {{"A", "A", "", ""}, {"B", "B", "", ""}},
+         {{"T1", "Primera", "480", "535", "C"}},
+         "C", 0,
+         "Ninguna plantilla horaria del documento tiene el código «C»: PERIODOS queda vacía"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        chooser_.answer = ansi(c.answer);
+        run(document(c.templates, c.slots));
+        EXPECT_EQ(read("PERIODOS").size(), c.periods);
+        if (c.note.find("DIASHORAST") != std::string::npos) {
+            EXPECT_TRUE(read("DIASHORAST").empty());
+            EXPECT_TRUE(read("DIASHORAST2").empty());
+        }
+        EXPECT_EQ(report_.notes, std::vector<std::string>{c.note});
+    }
+}
+
+TEST_F(SchoolDaysTest, MinutesOfChosenSlotsMustBeWholeNumbers)
+{
+    const struct {
+        Records slots;
+        const char* error;  // nullptr: no error
+    } cases[] = {
+        {{{"T1", "Primera", "8:30", "565", "A"}}, "'8:30' no es un valor entero válido"},
+        {{{"T1", "Primera", "510", " ", "A"}}, "'' no es un valor entero válido"},
+        {{{"T1", "Primera", "\t510 ", "565", "A"}}, nullptr},
+        {{{"T1", "Primera", "mañana", "565", "A"}}, "'mañana' no es un valor entero válido"},
+        {{{"T1", "Primera", "510", "565", "A"}, {"T2", "Otra", "ocho", "nueve", "B"}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error ? c.error : "no error");
+        reset();
+        const Records templates{{"A", "Única", "", ""}};
+        const Records slots = c.slots;
+        if (c.error) {
+            try {
+                run(document(templates, slots));
+                ADD_FAILURE() << "no error";
+            } catch (const profiles::ConversionError& error) {
+                EXPECT_STREQ(error.what(), c.error);
+            }
+        } else {
+            EXPECT_NO_THROW(run(document(templates, slots)));
+            EXPECT_EQ(read("DIASHORAST2").size(), 7u);
+        }
+    }
+}
+
+TEST_F(SchoolDaysTest, LeftoversGoAndPeriodosIsReplaced)
+{
+    writeFile("JORNADAS.DBF", "leftover");
+    writeFile("diashorast.mdx", "stale index of a table deleted by hand");
+    writeFile("DIASHORAST2.MDX", "stale");
+    makeTable("PERIODOS", {{"OTRO", tables::FieldType::Character, 5}});
+
+    run(document({{"A", "Única", "01/09/2025", "30/06/2026"}}, {{"T1", "Primera", "480", "535", "A"}}));
+
+    EXPECT_FALSE(std::filesystem::exists(dir() / "JORNADAS.DBF"));
+    EXPECT_FALSE(std::filesystem::exists(dir() / "diashorast.mdx"));
+    EXPECT_FALSE(tables_->exists("JORNADAS"));
+    EXPECT_TRUE(std::filesystem::exists(tables_->file("DIASHORAST2", "MDX")));
+    tables::DbfTable periodos = tables_->open("PERIODOS", tables::OpenMode::Shared);
+    EXPECT_FALSE(periodos.hasField("OTRO"));
+    EXPECT_TRUE(periodos.hasField("FECFIN"));
+    EXPECT_EQ(read("PERIODOS"), (Rows{{"A", "Única", "01/09/2025", "30/06/2026"}}));
+}
+
+TEST(SchoolDaysRun, ReachTheWorkingTablesOnlyWhenTheWholeRunFinishes)
+{
+    inbound_test::InboundScene scene;
+    scene.chooser = inbound_test::ScriptedChooser("A");
+    std::vector<inbound_test::Group> school{
+        {"JORNADAS_ESCOLARES", {{"A", "Mañanas", "01/09/2025", "30/06/2026"}, {"B", "Tardes", "", ""}}},
+        {"TRAMOS_HORARIOS", {{"T2", "2ª", "565", "620", "A"}, {"T1", "1ª", "510", "565", "A"}}},
+    };
+    scene.writeDocument(school);
+    EXPECT_EQ(scene.run().outcome, inbound::InboundOutcome::Finished);
+    EXPECT_EQ(scene.chooser.calls, 1);
+    std::vector<inbound_test::Values> periods;
+    for (const char* slot : {"1", "2"})
+        for (int day = 1; day <= 7; ++day)
+            periods.push_back({std::to_string(day) + slot, slot == std::string("1") ? "T1" : "T2"});
+    EXPECT_EQ(scene.rows("DIASHORAST", {"DIHO", "CODDIHO"}), periods);
+    EXPECT_EQ(scene.rows("PERIODOS", {"CJORNADA", "JORNADA"}), (std::vector<inbound_test::Values>{{"A", "Mañanas"}}));
+    EXPECT_TRUE(std::filesystem::exists(scene.htemp() / "DIASHORAST2.MDX"));
+
+    const auto before = inbound_test::snapshot(scene.htemp());
+    school[1].records.push_back({"T3", "3ª", "ocho", "665", " A "});
+    scene.writeDocument(school);
+    try {
+        scene.run();
+        ADD_FAILURE() << "no error";
+    } catch (const profiles::ConversionError& error) {
+        EXPECT_STREQ(error.what(), "'ocho' no es un valor entero válido");
+    }
+    EXPECT_EQ(inbound_test::snapshot(scene.htemp()), before);
+}
+
+}  // namespace
