@@ -1,17 +1,15 @@
 // ExchangeDocument::save: the document in the encoding its declaration names, written beside the
-// target and renamed over it, so a failure leaves no half-written file.
+// target, synced and renamed over it, so a failure leaves no half-written file.
 #include "exchange/exchange_document.h"
 
 #include "exchange/document_impl.h"
 #include "exchange/libxml_setup.h"
+#include "exchange/output_file.h"
 #include "profiles/conversion_error.h"
 
 #include <libxml/xmlsave.h>
 
-#include <fstream>
-#include <random>
-#include <sstream>
-#include <system_error>
+#include <string>
 
 namespace exchange {
 namespace {
@@ -29,9 +27,8 @@ std::string utf8Path(const std::filesystem::path& file)
 
 int writeChunk(void* context, const char* buffer, int length)
 {
-    auto* out = static_cast<std::ofstream*>(context);
-    out->write(buffer, length);
-    return *out ? length : -1;
+    auto* out = static_cast<detail::OutputFile*>(context);
+    return out->write(buffer, static_cast<std::size_t>(length)) ? length : -1;
 }
 
 // libxml2 writes a declaration only with an encoding name; a declaration without one is written here.
@@ -47,28 +44,19 @@ std::string bareDeclaration(const xmlDoc* doc)
     return declaration + "?>\n";
 }
 
-std::filesystem::path temporaryBeside(const std::filesystem::path& file)
+void writeDocument(const xmlDoc* doc, bool hasDeclaration, const std::filesystem::path& file)
 {
-    std::random_device random;
-    std::ostringstream suffix;
-    suffix << '.' << std::hex << random() << random() << ".tmp";
-    std::filesystem::path name(".");
-    name += file.filename();
-    name += suffix.str();
-    return file.parent_path() / name;
-}
-
-void writeDocument(const xmlDoc* doc, bool hasDeclaration, const std::filesystem::path& temporary,
-                   const std::filesystem::path& file)
-{
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out)
+    detail::OutputFile out(file);
+    if (!out.isOpen())
         cannotWrite(file);
 
     const char* declared = reinterpret_cast<const char*>(doc->encoding);
     const bool libxmlDeclares = hasDeclaration && declared != nullptr;
-    if (hasDeclaration && !libxmlDeclares)
-        out << bareDeclaration(doc);
+    if (hasDeclaration && !libxmlDeclares) {
+        const std::string declaration = bareDeclaration(doc);
+        if (!out.write(declaration.data(), declaration.size()))
+            cannotWrite(file);
+    }
 
     // Format 0: no indentation and no whitespace inside the root element.
     const int options = libxmlDeclares ? 0 : XML_SAVE_NO_DECL;
@@ -78,8 +66,7 @@ void writeDocument(const xmlDoc* doc, bool hasDeclaration, const std::filesystem
                                         + " en la codificación " + (libxmlDeclares ? declared : "UTF-8"));
     const long written = xmlSaveDoc(save, const_cast<xmlDoc*>(doc));
     const int closed = xmlSaveClose(save);
-    out.close();
-    if (written < 0 || closed < 0 || !out)
+    if (written < 0 || closed < 0 || !out.commit())
         cannotWrite(file);
 }
 
@@ -89,19 +76,7 @@ void ExchangeDocument::save(const std::filesystem::path& file) const
 {
     detail::prepareLibxml();
     detail::LibxmlErrorCollector quiet;
-    const std::filesystem::path temporary = temporaryBeside(file);
-    try {
-        writeDocument(impl_->doc.get(), impl_->hasDeclaration, temporary, file);
-        std::filesystem::rename(temporary, file);
-    } catch (const std::filesystem::filesystem_error&) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        cannotWrite(file);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
-    }
+    writeDocument(impl_->doc.get(), impl_->hasDeclaration, file);
 }
 
 }  // namespace exchange

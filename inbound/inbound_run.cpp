@@ -57,10 +57,17 @@ InboundResult runInbound(const InboundRequest& request)
         throw profiles::ConversionError("No se ha podido leer el documento XML; no se ha cambiado ninguna tabla: "
                                         + document.loadProblem());
 
+    // One conversion at a time in the working directory; tables half replaced by a run that was
+    // stopped dead are put back before anything else.
+    const tables::RunLock lock = tables::RunLock::acquire(request.workingDirectory);
+    const std::string recovered = tables::recoverInterruptedReplacement(lock);
+
     const tables::WorkingTables live(request.workingDirectory, codePage.number());
     tables::StagingArea staging(live);
     NoChooser noChooser;
     InboundResult result{InboundOutcome::Finished, {}};
+    if (!recovered.empty())
+        result.report.notes.push_back(recovered);
     InboundRun run(document, request.document, staging.staging(), request.levelTable, *request.profile,
                    request.chooser ? *request.chooser : noChooser, result.report);
     run.runSteps();
@@ -69,7 +76,8 @@ InboundResult runInbound(const InboundRequest& request)
     for (const auto* schema : tables::schema::all())
         tables.push_back(schema->name);
     // PERIODOS is created over the old one, never deleted first: an index file of it stays.
-    staging.commit(tables, {"JORNADAS"}, {"PERIODOS"});
+    const std::u8string kept = staging.commit(tables, {"JORNADAS"}, {"PERIODOS"}).u8string();
+    result.report.backupFolder.assign(kept.begin(), kept.end());
     return result;
 }
 

@@ -86,6 +86,11 @@ OutboundResult runOutbound(const OutboundRequest& request)
     if (!firstChildText)
         throw profiles::ConversionError("El documento elegido no tiene datos dentro de BLOQUE_DATOS");
 
+    // One conversion at a time in the working directory, and never over tables half replaced by an
+    // inbound run that was stopped dead: that replacement is undone first.
+    const tables::RunLock lock = tables::RunLock::acquire(request.workingDirectory);
+    tables::recoverInterruptedReplacement(lock);
+
     const tables::WorkingTables store(request.workingDirectory, cp.number());
     OpenTables open = openWorkingTables(store);
 

@@ -66,6 +66,16 @@ bool sectionHeader(std::string_view content, std::string_view& name)
     return true;
 }
 
+// What ends a last line that had no end before something is added after it. A lone CR at its end is
+// part of its content, so it gets a whole CRLF: "\n" alone would turn that CR into the line's end and
+// change what the line says (a section header "[x\r" would become "[x").
+std::string_view endAddedAfter(const Line& line, std::string_view newline)
+{
+    if (!line.end.empty())
+        return line.end;
+    return !line.content.empty() && line.content.back() == '\r' ? std::string_view("\r\n") : newline;
+}
+
 }  // namespace
 
 std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
@@ -120,14 +130,14 @@ std::string setIniValue(std::string_view text, std::string_view section, std::st
         }
         out.append(line.content);
         if (keyLine < 0 && static_cast<std::ptrdiff_t>(i) == sectionLast) {
-            out.append(line.end.empty() ? newline : line.end).append(newEntry).append(newline);
+            out.append(endAddedAfter(line, newline)).append(newEntry).append(newline);
             continue;
         }
         out.append(line.end);
     }
     if (sectionLast < 0) {
         if (!lines.empty() && lines.back().end.empty())
-            out.append(newline);
+            out.append(endAddedAfter(lines.back(), newline));
         out.append("[").append(section).append("]").append(newline).append(newEntry).append(newline);
     }
     return out;

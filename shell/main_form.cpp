@@ -7,6 +7,7 @@
 #include "shell/help_window.h"
 #include "shell/ini_file.h"
 #include "shell/qt_person.h"
+#include "tables/working_tables.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -75,6 +76,12 @@ void TMForm::FormCreate(const CommandLine& commandLine)
     // The code lists of the subjects step belong to each inbound run, so every run starts with empty ones.
     commandLine_ = commandLine;
     resultFlag_ = 0;
+    // Tables left half replaced by a converter that was stopped dead are put back before anything else.
+    guarded([this] {
+        const std::string note = tables::recoverInterruptedReplacement(places_.workingDirectory);
+        if (!note.empty())
+            person_->tell(note + ".");
+    });
     if (!commandLine.twoArguments)
         return;
     if (!commandLine.hostWindow) {

@@ -146,8 +146,7 @@ void DbfTable::create(const std::filesystem::path& file, const TableSchema& sche
         if (!mdxFile.isOpen() || !mdxFile.writeAt(0, mdxBytes.data(), mdxBytes.size()))
             throw errors::cannotWrite(errors::displayName(mdxPath));
     } else if (existingIndex && !options.keepExistingIndexFile) {
-        std::error_code ignored;  // the header says there is no index, so a file left behind does no harm
-        std::filesystem::remove(*existingIndex, ignored);
+        removeFile(*existingIndex);  // the header says there is no index, so a file left behind does no harm
     }
 }
 

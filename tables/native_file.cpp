@@ -1,7 +1,10 @@
 // NativeFile over POSIX descriptors with flock(), or over Windows handles with LockFileEx().
 #include "tables/native_file.h"
 
+#include "profiles/file_faults.h"
+
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #ifdef _WIN32
@@ -36,6 +39,21 @@ NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
 
 NativeFile::~NativeFile() { close(); }
 
+namespace {
+
+using profiles::FileOperation;
+using profiles::fileOperationFails;
+
+bool creates(NativeFile::Mode mode)
+{
+    return mode == NativeFile::Mode::CreateTruncate || mode == NativeFile::Mode::OpenOrCreate;
+}
+
+// An injected write failure lands half the bytes first, as a disk that fills up mid-write does.
+std::size_t bytesBeforeInjectedFailure(std::size_t n) { return n / 2; }
+
+}  // namespace
+
 #ifdef _WIN32
 
 namespace {
@@ -45,8 +63,14 @@ constexpr DWORD kLockOffsetHigh = 0x40000000;
 
 NativeFile::NativeFile(const std::filesystem::path& path, Mode mode)
 {
+    if (creates(mode) && fileOperationFails(FileOperation::Create, path)) {
+        error_ = Error::Other;
+        return;
+    }
     const DWORD access = mode == Mode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-    const DWORD disposition = mode == Mode::CreateTruncate ? CREATE_ALWAYS : OPEN_EXISTING;
+    const DWORD disposition = mode == Mode::CreateTruncate ? CREATE_ALWAYS
+                            : mode == Mode::OpenOrCreate   ? OPEN_ALWAYS
+                                                           : OPEN_EXISTING;
     handle_ = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) {
@@ -76,21 +100,24 @@ std::size_t NativeFile::readAt(std::uint64_t offset, void* buffer, std::size_t n
 
 bool NativeFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t n)
 {
+    const bool fails = fileOperationFails(FileOperation::Write, {});
+    const std::size_t total = fails ? bytesBeforeInjectedFailure(n) : n;
     std::size_t done = 0;
-    while (done < n) {
+    while (done < total) {
         OVERLAPPED ov{};
         ov.Offset = static_cast<DWORD>(offset + done);
         ov.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
         DWORD put = 0;
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n - done, 1u << 30));
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(total - done, 1u << 30));
         if (!WriteFile(handle_, static_cast<const char*>(buffer) + done, want, &put, &ov) || put == 0) return false;
         done += put;
     }
-    return true;
+    return !fails;
 }
 
 bool NativeFile::truncate(std::uint64_t size)
 {
+    if (fileOperationFails(FileOperation::Write, {})) return false;
     LARGE_INTEGER pos;
     pos.QuadPart = static_cast<LONGLONG>(size);
     return SetFilePointerEx(handle_, pos, nullptr, FILE_BEGIN) && SetEndOfFile(handle_);
@@ -100,6 +127,12 @@ std::uint64_t NativeFile::size()
 {
     LARGE_INTEGER s;
     return GetFileSizeEx(handle_, &s) ? static_cast<std::uint64_t>(s.QuadPart) : 0;
+}
+
+bool NativeFile::sync()
+{
+    if (fileOperationFails(FileOperation::Sync, {})) return false;
+    return FlushFileBuffers(handle_) != 0;
 }
 
 bool NativeFile::tryLock(bool exclusive)
@@ -128,7 +161,14 @@ void NativeFile::close()
 
 NativeFile::NativeFile(const std::filesystem::path& path, Mode mode)
 {
-    const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::ReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_TRUNC;
+    if (creates(mode) && fileOperationFails(FileOperation::Create, path)) {
+        error_ = Error::Other;
+        return;
+    }
+    const int flags = mode == Mode::Read           ? O_RDONLY
+                    : mode == Mode::ReadWrite      ? O_RDWR
+                    : mode == Mode::OpenOrCreate   ? O_RDWR | O_CREAT
+                                                   : O_RDWR | O_CREAT | O_TRUNC;
     do {
         fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     } while (fd_ < 0 && errno == EINTR);
@@ -154,22 +194,38 @@ std::size_t NativeFile::readAt(std::uint64_t offset, void* buffer, std::size_t n
 
 bool NativeFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t n)
 {
+    const bool fails = fileOperationFails(FileOperation::Write, {});
+    const std::size_t total = fails ? bytesBeforeInjectedFailure(n) : n;
     std::size_t done = 0;
-    while (done < n) {
-        const ssize_t put = ::pwrite(fd_, static_cast<const char*>(buffer) + done, n - done, static_cast<off_t>(offset + done));
+    while (done < total) {
+        const ssize_t put = ::pwrite(fd_, static_cast<const char*>(buffer) + done, total - done, static_cast<off_t>(offset + done));
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) return false;
         done += static_cast<std::size_t>(put);
     }
-    return true;
+    return !fails;
 }
 
-bool NativeFile::truncate(std::uint64_t size) { return ::ftruncate(fd_, static_cast<off_t>(size)) == 0; }
+bool NativeFile::truncate(std::uint64_t size)
+{
+    if (fileOperationFails(FileOperation::Write, {})) return false;
+    return ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+}
 
 std::uint64_t NativeFile::size()
 {
     struct stat st {};
     return ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+bool NativeFile::sync()
+{
+    if (fileOperationFails(FileOperation::Sync, {})) return false;
+    int rc;
+    do {
+        rc = ::fsync(fd_);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
 }
 
 bool NativeFile::tryLock(bool exclusive)
@@ -200,6 +256,58 @@ long processId()
     return static_cast<long>(GetCurrentProcessId());
 #else
     return static_cast<long>(::getpid());
+#endif
+}
+
+bool renamePath(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (fileOperationFails(FileOperation::Rename, from)) return false;
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    return !ec;
+}
+
+bool removeFile(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return true;
+    if (fileOperationFails(FileOperation::Remove, file)) return false;
+    std::filesystem::remove(file, ec);
+    return !ec;
+}
+
+bool removeTree(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(folder, ec))) return true;
+    if (fileOperationFails(FileOperation::Remove, folder)) return false;
+    std::filesystem::remove_all(folder, ec);
+    return !ec;
+}
+
+bool makeDirectories(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    if (fileOperationFails(FileOperation::Create, folder)) return false;
+    std::filesystem::create_directories(folder, ec);
+    return std::filesystem::is_directory(folder, ec);
+}
+
+bool syncDirectory(const std::filesystem::path& folder)
+{
+    if (fileOperationFails(FileOperation::Sync, folder)) return false;
+#ifdef _WIN32
+    return true;  // NTFS journals its names; a folder cannot be flushed through an ordinary handle
+#else
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int rc;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    ::close(fd);
+    return rc == 0;
 #endif
 }
 

@@ -1,5 +1,5 @@
-// The one place that talks to the operating system's files: positioned reads and writes, and the
-// advisory lock that tells other processes a table is in use.
+// The one place that talks to the operating system's files: positioned reads and writes, syncs, renames,
+// removals and the advisory lock that tells other processes a table is in use. Each asks the fault seam.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,7 @@ namespace tables {
 
 class NativeFile {
 public:
-    enum class Mode { Read, ReadWrite, CreateTruncate };
+    enum class Mode { Read, ReadWrite, CreateTruncate, OpenOrCreate };
     enum class Error { None, NotFound, Denied, Other };
 
     NativeFile() = default;
@@ -30,6 +30,8 @@ public:
     bool writeAt(std::uint64_t offset, const void* buffer, std::size_t n);
     bool truncate(std::uint64_t size);
     std::uint64_t size();
+    // Waits until the file's data is on the disk.
+    bool sync();
 
     // Takes the lock without waiting: exclusive keeps every other opener out, shared keeps out
     // exclusive ones. False when another process (or another open of the file) holds a conflicting one.
@@ -48,5 +50,16 @@ private:
 
 // The id of the running process, to name its own folders.
 long processId();
+
+// Renames a file or folder, replacing a file of the target name; false when it cannot.
+bool renamePath(const std::filesystem::path& from, const std::filesystem::path& to);
+// Removes a file or an empty folder; true when it is gone (or was never there).
+bool removeFile(const std::filesystem::path& file);
+// Removes a folder with everything in it; true when it is gone.
+bool removeTree(const std::filesystem::path& folder);
+// Creates a folder and its missing parents; true when it exists afterwards.
+bool makeDirectories(const std::filesystem::path& folder);
+// Makes the names in a folder (creations, renames, removals) last through a power cut.
+bool syncDirectory(const std::filesystem::path& folder);
 
 }  // namespace tables

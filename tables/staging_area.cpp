@@ -1,5 +1,6 @@
 // The staging folder of an all-or-nothing run, and its commit through a planned replacement.
 #include "tables/native_file.h"
+#include "tables/table_backups.h"
 #include "tables/table_replacement.h"
 #include "tables/working_tables.h"
 
@@ -22,19 +23,14 @@ std::filesystem::path stagingFolder(const std::filesystem::path& live)
     return live / (".tessaro-staging-" + std::to_string(processId()));
 }
 
-std::filesystem::path asideFolder(const std::filesystem::path& live)
-{
-    return live / (".tessaro-replaced-" + std::to_string(processId()));
-}
-
 std::filesystem::path makeStagingFolder(const std::filesystem::path& live)
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(live, ec))
         throw profiles::ConversionError("No existe la carpeta de las tablas de trabajo " + utf8(live));
     const std::filesystem::path folder = stagingFolder(live);
-    std::filesystem::remove_all(folder, ec);  // left by an earlier process that had the same id
-    if (!std::filesystem::create_directory(folder, ec) || ec)
+    // Left by an earlier process that had the same id (recovery removes the others).
+    if (!removeTree(folder) || !makeDirectories(folder))
         throw profiles::ConversionError("No se puede escribir en la carpeta de las tablas de trabajo " + utf8(live));
     return folder;
 }
@@ -48,18 +44,29 @@ StagingArea::StagingArea(const WorkingTables& live)
 
 StagingArea::~StagingArea()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(staging_.directory(), ignored);
+    removeTree(staging_.directory());  // what stays is removed by the next recovery
 }
 
-void StagingArea::commit(const std::vector<std::string>& tables, const std::vector<std::string>& alsoDelete,
-                         const std::vector<std::string>& keepLiveIndex)
+std::filesystem::path StagingArea::commit(const std::vector<std::string>& tables, const std::vector<std::string>& alsoDelete,
+                                          const std::vector<std::string>& keepLiveIndex)
 {
     if (committed_) throw profiles::ConversionError("Las tablas de trabajo ya se han reemplazado");
-    const ReplacementPlan plan = planReplacement(live_.directory(), staging_.directory(), asideFolder(live_.directory()),
-                                                 tables, alsoDelete, keepLiveIndex);
-    executeReplacement(plan);
+    const std::filesystem::path& live = live_.directory();
+    const ReplacementPlan plan =
+        planReplacement(live, staging_.directory(), backups::newFolder(live), tables, alsoDelete, keepLiveIndex);
+    try {
+        executeReplacement(plan);
+    } catch (...) {
+        removeFile(backups::root(live));  // only when empty
+        throw;
+    }
     committed_ = true;
+    if (plan.moveAside.empty()) {
+        removeFile(backups::root(live));
+        return {};
+    }
+    backups::prune(live);
+    return plan.asideFolder;
 }
 
 }  // namespace tables

@@ -4,6 +4,7 @@
 #include "profiles/conversion_error.h"
 #include "tables/file_names.h"
 #include "tables/native_file.h"
+#include "tables/replacement_journal.h"
 #include "tables/table_errors.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@ ReplacementPlan planReplacement(const std::filesystem::path& live, const std::fi
                                 const std::vector<std::string>& alsoDelete, const std::vector<std::string>& keepLiveIndex)
 {
     ReplacementPlan plan;
+    plan.liveDirectory = live;
     plan.asideFolder = asideFolder;
     auto moveAside = [&](const std::filesystem::path& file) {
         plan.moveAside.push_back({file, asideFolder / file.filename()});
@@ -64,54 +66,54 @@ ReplacementPlan planReplacement(const std::filesystem::path& live, const std::fi
     return plan;
 }
 
-void renameFile(const std::filesystem::path& from, const std::filesystem::path& to)
+void executeReplacement(const ReplacementPlan& plan)
 {
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);
-    if (ec) throw profiles::ConversionError("No se puede mover el archivo " + utf8(from) + " a " + utf8(to.parent_path()));
-}
+    const std::filesystem::path& live = plan.liveDirectory;
+    const auto failed = [&](const std::string& reason, bool restored) {
+        return profiles::ConversionError(
+            "No se han podido reemplazar las tablas de trabajo (" + reason + "); "
+            + (restored ? std::string("las tablas anteriores siguen en su sitio")
+                        : "algunas tablas anteriores han quedado en la carpeta " + utf8(plan.asideFolder)
+                              + " y volverán a su sitio la próxima vez que se abra el programa"));
+    };
 
-void executeReplacement(const ReplacementPlan& plan, const MoveFileFunction& move)
-{
     // 1. Nothing moves while another program holds one of the live tables.
     for (const auto& dbf : plan.mustBeFree) {
         NativeFile probe(dbf, NativeFile::Mode::Read);
         if (probe.isOpen() && !probe.tryLock(true)) throw errors::tableInUse(errors::displayName(dbf));
     }
-    // 2. A folder for the old files, inside the working directory so that every move is a rename.
-    std::error_code ec;
-    std::filesystem::create_directories(plan.asideFolder, ec);
-    if (ec) throw profiles::ConversionError("No se puede escribir en la carpeta " + utf8(plan.asideFolder.parent_path()));
-
-    // 3. Old files aside, then 4. staged files in; every finished move is remembered so it can be undone.
-    std::vector<const FileMove*> done;
-    try {
-        for (const FileMove& m : plan.moveAside) {
-            move(m.from, m.to);
-            done.push_back(&m);
-        }
-        for (const FileMove& m : plan.moveIn) {
-            move(m.from, m.to);
-            done.push_back(&m);
-        }
-    } catch (const profiles::ConversionError& e) {
-        // 5. Undo in reverse order; whatever cannot go back stays in the aside folder, never deleted.
-        bool restored = true;
-        for (auto it = done.rbegin(); it != done.rend(); ++it) {
-            try {
-                move((*it)->to, (*it)->from);
-            } catch (const profiles::ConversionError&) {
-                restored = false;
-            }
-        }
-        if (restored) std::filesystem::remove_all(plan.asideFolder, ec);
-        throw profiles::ConversionError(
-            std::string("No se han podido reemplazar las tablas de trabajo (") + e.what() + "); "
-            + (restored ? "las tablas anteriores siguen en su sitio"
-                        : "algunas tablas anteriores han quedado en la carpeta " + utf8(plan.asideFolder)));
+    // 2. The new tables reach the disk before any name changes, so that a power cut after the
+    //    replacement cannot leave a new name over an empty file.
+    for (const FileMove& m : plan.moveIn) {
+        NativeFile staged(m.from, NativeFile::Mode::ReadWrite);
+        if (!staged.isOpen() || !staged.sync()) throw failed(errors::cannotWrite(errors::displayName(m.from)).what(), true);
     }
-    // 6. The old files go only once every new one is in place.
-    std::filesystem::remove_all(plan.asideFolder, ec);
+    // 3. A folder for the old files, inside the working directory so that every move is a rename,
+    //    and 4. the journal, before the first move.
+    const std::string cannotWriteFolder = "No se puede escribir en la carpeta " + utf8(live);
+    if (!makeDirectories(plan.asideFolder)) throw failed(cannotWriteFolder, true);
+    if (!journal::write(plan)) {
+        removeFile(plan.asideFolder);
+        throw failed(cannotWriteFolder, true);
+    }
+
+    // 5. Old files aside, staged files in; removing the journal is the moment the replacement is final.
+    std::vector<FileMove> moves = plan.moveAside;
+    moves.insert(moves.end(), plan.moveIn.begin(), plan.moveIn.end());
+    try {
+        for (const FileMove& m : moves)
+            if (!renamePath(m.from, m.to))
+                throw profiles::ConversionError("No se puede mover el archivo " + utf8(m.from) + " a " + utf8(m.to.parent_path()));
+        if (!syncDirectory(plan.asideFolder) || !syncDirectory(live) || !journal::remove(live))
+            throw profiles::ConversionError(cannotWriteFolder);
+    } catch (const profiles::ConversionError& e) {
+        // 6. Undo, newest first; whatever cannot go back stays in the aside folder, never deleted,
+        //    and the journal stays so that the next start puts it back.
+        const bool restored = journal::undoMoves(moves).complete;
+        if (restored && journal::remove(live)) removeFile(plan.asideFolder);
+        throw failed(e.what(), restored);
+    }
+    if (plan.moveAside.empty()) removeFile(plan.asideFolder);
 }
 
 }  // namespace tables

@@ -1,9 +1,8 @@
-// Replacing live tables by staged ones as one planned sequence of file moves, undone on failure.
-// The plan is plain data so that it can be written down before it is carried out.
+// Replacing live tables by staged ones as one planned sequence of file moves, journaled before the first
+// move so that a crash part-way can be undone at the next start, and undone at once on failure.
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,9 @@ struct FileMove {
 };
 
 struct ReplacementPlan {
+    std::filesystem::path liveDirectory;
     std::vector<std::filesystem::path> mustBeFree;  // live tables no other program may hold
-    std::filesystem::path asideFolder;             // inside the working directory
+    std::filesystem::path asideFolder;             // inside the working directory; keeps the old files
     std::vector<FileMove> moveAside;               // live files out of the way, in this order
     std::vector<FileMove> moveIn;                  // staged files into place, in this order
 };
@@ -26,12 +26,10 @@ ReplacementPlan planReplacement(const std::filesystem::path& liveDirectory, cons
                                 const std::filesystem::path& asideFolder, const std::vector<std::string>& tables,
                                 const std::vector<std::string>& alsoDelete, const std::vector<std::string>& keepLiveIndex);
 
-// Moves one file; throws profiles::ConversionError when it cannot.
-using MoveFileFunction = std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)>;
-void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
-
-// Carries the plan out: checks that no live table is in use, moves the live files aside, moves the
-// staged ones in, then deletes the aside folder. A failure part-way moves everything back and throws.
-void executeReplacement(const ReplacementPlan& plan, const MoveFileFunction& move = renameFile);
+// Carries the plan out: checks that no live table is in use, syncs the staged files, writes the journal,
+// moves the live files aside and the staged ones in, and removes the journal, which makes the replacement
+// final. The old files stay in the aside folder (removed when nothing went there). A failure part-way
+// moves everything back and throws; what cannot go back now goes back at the next recovery.
+void executeReplacement(const ReplacementPlan& plan);
 
 }  // namespace tables

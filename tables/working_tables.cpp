@@ -4,7 +4,6 @@
 #include "tables/file_names.h"
 #include "tables/native_file.h"
 
-#include <system_error>
 
 namespace tables {
 namespace {
@@ -38,10 +37,9 @@ void WorkingTables::remove(std::string_view name)
     const auto dbfs = findAllIgnoringCase(directory_ / (std::string(name) + ".DBF"));
     for (const auto& dbf : dbfs)
         if (heldByAnother(dbf)) return;
-    std::error_code ignored;  // as with the table component, a deletion that fails is not examined
-    for (const auto& dbf : dbfs) std::filesystem::remove(dbf, ignored);
-    for (const auto& mdx : findAllIgnoringCase(directory_ / (std::string(name) + ".MDX")))
-        std::filesystem::remove(mdx, ignored);
+    // As with the table component, a deletion that fails is not examined.
+    for (const auto& dbf : dbfs) removeFile(dbf);
+    for (const auto& mdx : findAllIgnoringCase(directory_ / (std::string(name) + ".MDX"))) removeFile(mdx);
 }
 
 void WorkingTables::recreate(const TableSchema& schema)

@@ -4,6 +4,7 @@
 
 #include "tables/dbf_table.h"
 #include "tables/field.h"
+#include "tables/run_lock.h"
 
 #include <filesystem>
 #include <string>
@@ -65,14 +66,24 @@ public:
     // Replaces, for every table in `tables`, the live T.DBF and T.MDX by the staged ones (a live T.MDX
     // without a staged one is removed, except where `keepLiveIndex` names the table), and deletes the
     // live tables named in `alsoDelete` (JORNADAS). Throws; a failure part-way restores the old tables.
-    void commit(const std::vector<std::string>& tables,
-                const std::vector<std::string>& alsoDelete = {},
-                const std::vector<std::string>& keepLiveIndex = {});
+    // Returns the dated folder that keeps the replaced files as they were (empty when there were none);
+    // the folders of the five latest runs are kept.
+    std::filesystem::path commit(const std::vector<std::string>& tables,
+                                 const std::vector<std::string>& alsoDelete = {},
+                                 const std::vector<std::string>& keepLiveIndex = {});
 
 private:
     const WorkingTables& live_;
     WorkingTables staging_;
     bool committed_ = false;
 };
+
+// Puts right what a converter stopped part-way (killed, power cut) left in the working directory of
+// `lock`: a replacement of the tables that did not become final is undone, so the working tables are
+// all the ones from before it, and staging folders are removed. Returns a Spanish note for the person
+// when tables were put back, empty otherwise; throws profiles::ConversionError when some could not be.
+std::string recoverInterruptedReplacement(const RunLock& lock);
+// The same at a program's start: does nothing while another run holds the directory.
+std::string recoverInterruptedReplacement(const std::filesystem::path& directory);
 
 }  // namespace tables

@@ -5,6 +5,7 @@
 #include "outbound/outbound_run.h"
 #include "profiles/conversion_error.h"
 #include "shell/places.h"
+#include "tables/working_tables.h"
 #include "tools/cli_arguments.h"
 #include "tools/cli_template_chooser.h"
 
@@ -92,6 +93,10 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
         break;
     }
     try {
+        // Tables left half replaced by a converter that was stopped dead are put back first.
+        const std::string recovered = tables::recoverInterruptedReplacement(shell::placesFor(profile).workingDirectory);
+        if (!recovered.empty())
+            err << recovered << "\n";
         return command.kind == CliCommand::Kind::Export ? exportDocument(command, profile, out, err)
                                                         : importDocument(command, profile, out, err);
     } catch (const profiles::ConversionError& error) {

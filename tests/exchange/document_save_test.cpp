@@ -4,10 +4,12 @@
 
 #include "exchange_test_support.h"
 #include "profiles/conversion_error.h"
+#include "profiles/file_faults.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 
 namespace exchange {
 namespace {
@@ -242,6 +244,55 @@ TEST(DocumentSave, AFailedSaveSaysSoAndLeavesNoFileBehind)
     }
     EXPECT_TRUE(std::filesystem::is_directory(occupied / "dentro"));
     EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"ResultadoHorvancentro.xml", "centro.xml"}));
+}
+
+// Each write, sync, rename and removal of a save failing in turn, once or from then on (a disk that
+// fills up): the earlier result stays whole or the new one is there whole, and a failure says so.
+TEST(DocumentSave, AFailureAtAnyStepLeavesTheEarlierResultOrTheNewOneWhole)
+{
+    test::TemporaryFolder folder;
+    auto doc = ExchangeDocument::load(folder.write("centro.xml", "<SERVICIO><BLOQUE_DATOS/></SERVICIO>"), AnsiCodePage(1252));
+    Element root = doc.replaceRoot("SERVICIO");
+    for (int i = 0; i < 3000; ++i)  // several of libxml2's output chunks
+        root.appendElement("dato").addText("profesor " + std::to_string(i));
+    const auto result = folder.path() / "ResultadoHorvancentro.xml";
+    doc.save(result);
+    const std::string fresh = test::readBytes(result);
+    const std::string earlier = "<SERVICIO>an earlier result</SERVICIO>";
+
+    std::size_t operations = 0;
+    profiles::setFileFaultHook([&](profiles::FileOperation, const std::filesystem::path&) { return ++operations, false; });
+    doc.save(result);
+    profiles::setFileFaultHook({});
+    ASSERT_GT(operations, 5u) << "create, several writes, sync, rename";
+
+    for (const bool keepsFailing : {false, true}) {
+        for (std::size_t k = 1; k <= operations; ++k) {
+            SCOPED_TRACE("operation " + std::to_string(k) + (keepsFailing ? " and every later one" : "") + " failing");
+            folder.write("ResultadoHorvancentro.xml", earlier);
+            std::size_t seen = 0;
+            profiles::setFileFaultHook([&](profiles::FileOperation, const std::filesystem::path&) {
+                ++seen;
+                return seen == k || (keepsFailing && seen > k);
+            });
+            std::string error;
+            try {
+                doc.save(result);
+            } catch (const profiles::ConversionError& e) {
+                error = e.what();
+            }
+            profiles::setFileFaultHook({});
+            EXPECT_EQ(error, "No se puede escribir el archivo " + result.string());
+            EXPECT_EQ(test::readBytes(result), earlier);
+            if (!keepsFailing) {
+                EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"ResultadoHorvancentro.xml", "centro.xml"}));
+            }
+        }
+    }
+    doc.save(result);
+    EXPECT_EQ(test::readBytes(result), fresh);
+    std::cout << "[ figures ] " << 2 * operations << " saves with a fault injected, each at one of " << operations
+              << " file operations\n";
 }
 
 }  // namespace

@@ -107,8 +107,9 @@ TEST_F(EarlierRun, ReplacesEveryTableAndRemovesJornadas)
     EXPECT_FALSE(std::filesystem::exists(scene.htemp() / "JORNADAS.DBF"));
     EXPECT_EQ(inbound_test::readFile(scene.htemp() / "SOLUC.DBF"), "Horvane's timetable");
     EXPECT_EQ(inbound_test::readFile(scene.htemp() / "PERIODOS.MDX"), "an index of another program");
+    // Only the dated copy of the replaced tables stays, in a folder Horvane does not read.
     for (const auto& entry : std::filesystem::directory_iterator(scene.htemp()))
-        EXPECT_FALSE(entry.is_directory()) << "left behind: " << entry.path();
+        EXPECT_TRUE(!entry.is_directory() || entry.path().filename() == "Tablas anteriores") << "left behind: " << entry.path();
 }
 
 TEST_F(EarlierRun, RefusesADocumentThatDidNotLoad)

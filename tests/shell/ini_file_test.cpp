@@ -50,6 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
              "Transformado=7\n[Transformadores]\nTransformado=1\n"},
         Case{"SimilarNamesAreOtherKeys", "[Transformadores]\nTransformados=0\nTransformado2=0\n", "1",
              "[Transformadores]\nTransformados=0\nTransformado2=0\nTransformado=1\n"},
+        // Found by fuzzing: a final lone CR stays part of its line, so a second write changes nothing.
+        Case{"NoFinalNewlineLoneCrNewSection", "[[\n\n[transformadores\r", "1",
+             "[[\n\n[transformadores\r\r\n[Transformadores]\nTransformado=1\n"},
+        Case{"NoFinalNewlineLoneCrNewKey", "[Transformadores]\nA=1\r", "1", "[Transformadores]\nA=1\r\r\nTransformado=1\n"},
         Case{"ByteOrderMarkAndLatin1", "\xEF\xBB\xBF[Transformadores]\r\nRuta=C:\\HTEMP\\a\xF1o.dbf\r\nTransformado=0\r\n",
              "1", "\xEF\xBB\xBF[Transformadores]\r\nRuta=C:\\HTEMP\\a\xF1o.dbf\r\nTransformado=1\r\n"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

@@ -32,6 +32,7 @@ private slots:
     void outcomes();
     void errorLeavesEarlierFlag();
     void templateChoiceWithNormalCursor();
+    void startUpPutsBackTablesOfAStoppedRun();
     void help();
     void helpPagesAreWhole_data();
     void helpPagesAreWhole();
@@ -173,6 +174,37 @@ void MainFormTest::commandLine()
         form.close();
     QCOMPARE(closed.count(), 1);
     QCOMPARE(folder.ini(), ini);
+}
+
+void MainFormTest::startUpPutsBackTablesOfAStoppedRun()
+{
+    // A run killed after it moved the old ASIGNOMT aside and its new one in, before it was final.
+    ProgramFolder folder;
+    const std::filesystem::path htemp = folder.places(profiles::rayuela()).workingDirectory;
+    const std::filesystem::path aside = htemp / "Tablas anteriores" / "2025-03-14_10-22-05";
+    std::filesystem::create_directories(aside);
+    const auto write = [](const std::filesystem::path& file, const QByteArray& bytes) {
+        QFile f(QString::fromStdString(file.string()));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(aside / "ASIGNOMT.DBF", "old subjects");
+    write(htemp / "ASIGNOMT.DBF", "new subjects");
+    write(htemp / ".tessaro-replacement.journal",
+          "tessaro replacement journal 1\naside\tTablas anteriores/2025-03-14_10-22-05\n"
+          "move\tASIGNOMT.DBF\tTablas anteriores/2025-03-14_10-22-05/ASIGNOMT.DBF\n"
+          "move\t.tessaro-staging-99/ASIGNOMT.DBF\tASIGNOMT.DBF\nend\n");
+
+    ScriptedPerson person;
+    TMForm form(profiles::rayuela(), folder.places(profiles::rayuela()), {}, &person);
+    form.FormCreate(shell::parseCommandLine({}));
+    QCOMPARE(person.told, QStringList{QStringLiteral("Una conversión anterior se interrumpió mientras reemplazaba las tablas de "
+                                                     "trabajo; se han devuelto a su sitio las tablas que había antes de ella.")});
+    QFile live(QString::fromStdString((htemp / "ASIGNOMT.DBF").string()));
+    QVERIFY(live.open(QIODevice::ReadOnly));
+    QCOMPARE(live.readAll(), QByteArray("old subjects"));
+    QVERIFY(!std::filesystem::exists(htemp / "Tablas anteriores"));
+    QVERIFY(!std::filesystem::exists(htemp / ".tessaro-staging-99"));
 }
 
 void MainFormTest::outcomes_data()

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace tabletest {
 
@@ -55,6 +56,63 @@ std::string hex(const std::string& bytes)
         out += digits[c & 15];
     }
     return out;
+}
+
+FaultInjector::FaultInjector(std::size_t failAt, bool keepFailing, std::optional<profiles::FileOperation> only)
+    : state_(std::make_shared<State>())
+{
+    profiles::setFileFaultHook([state = state_, failAt, keepFailing, only](profiles::FileOperation op, const std::filesystem::path&) {
+        if (only && op != *only) return false;
+        const std::size_t n = ++state->seen;
+        const bool fail = failAt != 0 && (n == failAt || (keepFailing && n > failAt));
+        state->fired = state->fired || fail;
+        return fail;
+    });
+}
+
+FaultInjector::~FaultInjector() { profiles::setFileFaultHook({}); }
+
+std::map<std::string, std::string> workingSet(const std::filesystem::path& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && !name.starts_with(".tessaro-")) files[name] = readFile(e.path());
+    }
+    return files;
+}
+
+std::vector<std::string> leftovers(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with(".tessaro-") && name != ".tessaro-conversion.lock") names.push_back(name);
+    }
+    return names;
+}
+
+bool crashesAt(std::size_t crashAt, const std::function<void()>& body)
+{
+    constexpr int kCrashed = 86;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork");
+    if (child == 0) {
+        std::size_t seen = 0;
+        profiles::setFileFaultHook([&](profiles::FileOperation, const std::filesystem::path&) {
+            if (++seen == crashAt) _exit(kCrashed);
+            return false;
+        });
+        try {
+            body();
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == kCrashed;
 }
 
 }  // namespace tabletest

@@ -4,8 +4,14 @@
 #include "test_files.h"
 
 #include "profiles/conversion_error.h"
+#include "profiles/file_faults.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,5 +48,36 @@ std::string errorOf(F&& f)
 
 // The bytes as "xx xx ..." for readable failure messages.
 std::string hex(const std::string& bytes);
+
+// Makes file operations fail through the fault seam while it lives, and counts those it sees.
+class FaultInjector {
+public:
+    // failAt: the operation (from 1) that fails, 0 for none; keepFailing: every later one fails too,
+    // as on a disk that stays full; only: count and fail operations of that kind alone.
+    explicit FaultInjector(std::size_t failAt = 0, bool keepFailing = false,
+                           std::optional<profiles::FileOperation> only = std::nullopt);
+    ~FaultInjector();
+    FaultInjector(const FaultInjector&) = delete;
+    FaultInjector& operator=(const FaultInjector&) = delete;
+    std::size_t seen() const { return state_->seen; }
+    bool fired() const { return state_->fired; }
+
+private:
+    struct State {
+        std::size_t seen = 0;
+        bool fired = false;
+    };
+    std::shared_ptr<State> state_;
+};
+
+// The working set of a folder: every file directly in it, with its bytes, but the converter's own
+// hidden files (lock, journal) and its subfolders.
+std::map<std::string, std::string> workingSet(const std::filesystem::path& dir);
+// The converter's own hidden files and folders left in a folder (all but the lock file).
+std::vector<std::string> leftovers(const std::filesystem::path& dir);
+
+// Runs body in a child process that stops dead, as a killed one does, just before its file operation
+// number crashAt (from 1). True when it stopped there, false when body ended first.
+bool crashesAt(std::size_t crashAt, const std::function<void()>& body);
 
 }  // namespace tabletest

@@ -161,13 +161,14 @@ protected:
     std::map<std::string, std::string> before;
 };
 
-TEST_F(Staging, CommitReplacesTheLiveTablesAtOnce)
+TEST_F(Staging, CommitReplacesTheLiveTablesAtOnceAndKeepsTheOldOnes)
 {
+    std::filesystem::path kept;
     {
         StagingArea area(live);
         build(area);
         EXPECT_EQ(snapshot(dir.path()), before) << "nothing changes before the commit";
-        area.commit(tables, {"JORNADAS"}, {"PERIODOS"});
+        kept = area.commit(tables, {"JORNADAS"}, {"PERIODOS"});
     }
     const auto after = snapshot(dir.path());
     std::vector<std::string> names;
@@ -177,10 +178,17 @@ TEST_F(Staging, CommitReplacesTheLiveTablesAtOnce)
     for (const std::string& t : tables) EXPECT_EQ(firstText(live, t), "NEW") << t;
     EXPECT_EQ(after.at("PERIODOS.MDX"), "index of old periods");
     EXPECT_EQ(after.at("SOLUC.DBF"), before.at("SOLUC.DBF"));
-    EXPECT_TRUE(folders(dir.path()).empty()) << "no staging or aside folder stays behind";
+    EXPECT_EQ(folders(dir.path()), std::vector<std::string>{"Tablas anteriores"}) << "no staging folder stays behind";
     DbfTable d2 = live.open("DIASHORAST2", OpenMode::Shared);
     d2.setIndexOrder("ORDEN");
     EXPECT_EQ(d2.text(0), "NEW") << "the index came along with its table";
+
+    // Every replaced file is kept as it was; nothing that stayed live is copied.
+    EXPECT_EQ(kept.parent_path(), dir / "Tablas anteriores");
+    std::map<std::string, std::string> replaced = before;
+    replaced.erase("SOLUC.DBF");
+    replaced.erase("PERIODOS.MDX");
+    EXPECT_EQ(snapshot(kept), replaced);
 }
 
 TEST_F(Staging, AnUncommittedRunLeavesEverythingAsItWas)
@@ -202,15 +210,17 @@ TEST_F(Staging, AFailureAtAnyMoveRestoresTheOldTables)
     const std::size_t moves = plan.moveAside.size() + plan.moveIn.size();
     ASSERT_EQ(moves, 7u + 5u) << "aside: ASIGNOMT.DBF, asignomt.mdx, proft.dbf, DIASHORAST2.DBF/.MDX, PERIODOS.DBF, JORNADAS.DBF";
     const auto staged = snapshot(area.staging().directory());
-    for (std::size_t failAt = 0; failAt < moves; ++failAt) {
-        SCOPED_TRACE("failing move " + std::to_string(failAt + 1));
-        std::size_t count = 0;
-        const auto failing = [&](const std::filesystem::path& from, const std::filesystem::path& to) {
-            if (count++ == failAt) throw profiles::ConversionError("disco lleno");
-            renameFile(from, to);
-        };
-        const std::string error = errorOf([&] { executeReplacement(plan, failing); });
-        EXPECT_EQ(error, "No se han podido reemplazar las tablas de trabajo (disco lleno); las tablas anteriores siguen en su sitio");
+    // The first rename puts the journal in place; the moves follow.
+    for (std::size_t failAt = 1; failAt <= moves; ++failAt) {
+        SCOPED_TRACE("failing move " + std::to_string(failAt));
+        std::string error;
+        {
+            tabletest::FaultInjector fault(1 + failAt, false, profiles::FileOperation::Rename);
+            error = errorOf([&] { executeReplacement(plan); });
+        }
+        const std::string failed = (failAt <= 7 ? plan.moveAside[failAt - 1].from : plan.moveIn[failAt - 8].from).string();
+        EXPECT_EQ(error, "No se han podido reemplazar las tablas de trabajo (No se puede mover el archivo " + failed + " a "
+                             + (failAt <= 7 ? aside : dir.path()).string() + "); las tablas anteriores siguen en su sitio");
         EXPECT_EQ(snapshot(dir.path()), before);
         EXPECT_EQ(snapshot(area.staging().directory()), staged);
         EXPECT_FALSE(std::filesystem::exists(aside));
@@ -219,21 +229,26 @@ TEST_F(Staging, AFailureAtAnyMoveRestoresTheOldTables)
     EXPECT_EQ(firstText(live, "PROFT"), "NEW");
 }
 
-TEST_F(Staging, OldTablesThatCannotGoBackStayInTheAsideFolder)
+TEST_F(Staging, OldTablesThatCannotGoBackStayInTheAsideFolderUntilTheNextStart)
 {
     StagingArea area(live);
     build(area);
     const auto aside = dir / ".aside";
     const ReplacementPlan plan = planReplacement(dir.path(), area.staging().directory(), aside, tables, {"JORNADAS"}, {"PERIODOS"});
-    std::size_t count = 0;
-    const auto failing = [&](const std::filesystem::path& from, const std::filesystem::path& to) {
-        if (count++ >= 3) throw profiles::ConversionError("disco retirado");
-        renameFile(from, to);
-    };
-    const std::string error = errorOf([&] { executeReplacement(plan, failing); });
-    EXPECT_EQ(error, "No se han podido reemplazar las tablas de trabajo (disco retirado); algunas tablas anteriores han quedado en la carpeta "
-                         + aside.string());
+    std::string error;
+    {
+        tabletest::FaultInjector diskGone(1 + 4, true, profiles::FileOperation::Rename);
+        error = errorOf([&] { executeReplacement(plan); });
+    }
+    EXPECT_EQ(error, "No se han podido reemplazar las tablas de trabajo (No se puede mover el archivo " + plan.moveAside[3].from.string()
+                         + " a " + aside.string() + "); algunas tablas anteriores han quedado en la carpeta " + aside.string()
+                         + " y volverán a su sitio la próxima vez que se abra el programa");
     EXPECT_EQ(snapshot(aside).size(), 3u) << "nothing that was moved aside is lost";
+    EXPECT_EQ(recoverInterruptedReplacement(dir.path()),
+              "Una conversión anterior se interrumpió mientras reemplazaba las tablas de trabajo; se han devuelto a su "
+              "sitio las tablas que había antes de ella");
+    EXPECT_EQ(tabletest::workingSet(dir.path()), before);
+    EXPECT_FALSE(std::filesystem::exists(aside));
 }
 
 TEST_F(Staging, ALiveTableInUseStopsTheCommitBeforeAnythingMoves)

@@ -1,0 +1,102 @@
+// OutputFile over C streams; syncing a stream to the disk is the one call that differs per platform.
+#include "exchange/output_file.h"
+
+#include "profiles/file_faults.h"
+
+#include <random>
+#include <sstream>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace exchange::detail {
+namespace {
+
+using profiles::FileOperation;
+using profiles::fileOperationFails;
+
+std::filesystem::path temporaryBeside(const std::filesystem::path& file)
+{
+    std::random_device random;
+    std::ostringstream suffix;
+    suffix << '.' << std::hex << random() << random() << ".tmp";
+    std::filesystem::path name(".");
+    name += file.filename();
+    name += suffix.str();
+    return file.parent_path() / name;
+}
+
+// "x": a name some other file took meanwhile is never written over.
+std::FILE* openNew(const std::filesystem::path& file)
+{
+#ifdef _WIN32
+    return _wfopen(file.c_str(), L"wbx");
+#else
+    return std::fopen(file.c_str(), "wbx");
+#endif
+}
+
+bool syncToDisk(std::FILE* file)
+{
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
+
+}  // namespace
+
+OutputFile::OutputFile(const std::filesystem::path& target) : target_(target), temporary_(temporaryBeside(target))
+{
+    if (!fileOperationFails(FileOperation::Create, temporary_))
+        file_ = openNew(temporary_);
+}
+
+OutputFile::~OutputFile()
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+    if (!temporary_.empty() && !fileOperationFails(FileOperation::Remove, temporary_)) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary_, ignored);
+    }
+}
+
+bool OutputFile::write(const char* data, std::size_t size)
+{
+    if (file_ == nullptr || failed_)
+        return false;
+    if (fileOperationFails(FileOperation::Write, temporary_)) {
+        // As a full disk does: part of the bytes land, then the write fails.
+        std::fwrite(data, 1, size / 2, file_);
+        failed_ = true;
+        return false;
+    }
+    failed_ = std::fwrite(data, 1, size, file_) != size;
+    return !failed_;
+}
+
+bool OutputFile::commit()
+{
+    if (file_ == nullptr || failed_)
+        return false;
+    bool ok = std::fflush(file_) == 0;
+    ok = ok && !fileOperationFails(FileOperation::Sync, temporary_) && syncToDisk(file_);
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    if (!ok || fileOperationFails(FileOperation::Rename, temporary_))
+        return false;
+    std::error_code ec;
+    std::filesystem::rename(temporary_, target_, ec);
+    if (ec)
+        return false;
+    temporary_.clear();
+    return true;
+}
+
+}  // namespace exchange::detail

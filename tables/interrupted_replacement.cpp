@@ -1,0 +1,86 @@
+// Recovery at start-up: a replacement whose journal is still there did not become final and is undone;
+// staging folders of runs that ended without cleaning up are removed.
+#include "tables/working_tables.h"
+
+#include "profiles/conversion_error.h"
+#include "tables/native_file.h"
+#include "tables/replacement_journal.h"
+#include "tables/table_backups.h"
+
+#include <system_error>
+#include <vector>
+
+namespace tables {
+namespace {
+
+std::string utf8(const std::filesystem::path& p)
+{
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+bool present(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+}
+
+std::string undoJournaledReplacement(const std::filesystem::path& live)
+{
+    const auto contents = journal::read(live);
+    if (!contents) {
+        // A journal is renamed into place only once written whole, so this one was damaged on the disk
+        // and its moves are unknown. The old tables of that run, if any, are in its dated folder.
+        if (!journal::remove(live)) throw profiles::ConversionError("No se puede escribir en la carpeta " + utf8(live));
+        return "Una conversión anterior no terminó y su registro está dañado; revise las tablas de trabajo (las "
+               "anteriores a ella pueden estar en la carpeta "
+            + utf8(backups::root(live)) + ")";
+    }
+    const journal::UndoResult undo = journal::undoMoves(contents->moves);
+    if (!undo.complete)
+        throw profiles::ConversionError(
+            "Una conversión anterior se interrumpió mientras reemplazaba las tablas de trabajo y no se han podido "
+            "devolver todas a su sitio; las tablas anteriores están en la carpeta "
+            + utf8(contents->asideFolder));
+    if (!journal::remove(live)) throw profiles::ConversionError("No se puede escribir en la carpeta " + utf8(live));
+    removeFile(contents->asideFolder);  // empty now
+    if (undo.movedBack == 0) return {};
+    return "Una conversión anterior se interrumpió mientras reemplazaba las tablas de trabajo; se han devuelto a "
+           "su sitio las tablas que había antes de ella";
+}
+
+}  // namespace
+
+std::string recoverInterruptedReplacement(const RunLock& lock)
+{
+    const std::filesystem::path& live = lock.directory();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(live, ec)) return {};
+
+    // Never renamed into place, so no move had begun.
+    removeFile(journal::partialFile(live));
+    std::string note;
+    if (present(journal::file(live))) note = undoJournaledReplacement(live);
+
+    // With the lock held no other run is alive here, so every staging folder is a leftover.
+    std::vector<std::filesystem::path> leftovers;
+    for (std::filesystem::directory_iterator it(live, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().starts_with(".tessaro-staging-")) leftovers.push_back(it->path());
+    for (const auto& folder : leftovers) removeTree(folder);
+    // Folders made for the old tables of a run that then moved none there.
+    std::vector<std::filesystem::path> runFolders;
+    for (std::filesystem::directory_iterator it(backups::root(live), ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && std::filesystem::is_empty(it->path(), ec)) runFolders.push_back(it->path());
+    for (const auto& folder : runFolders) removeFile(folder);
+    removeFile(backups::root(live));  // only when empty
+    return note;
+}
+
+std::string recoverInterruptedReplacement(const std::filesystem::path& directory)
+{
+    const std::optional<RunLock> lock = RunLock::tryAcquire(directory);
+    if (!lock) return {};
+    return recoverInterruptedReplacement(*lock);
+}
+
+}  // namespace tables

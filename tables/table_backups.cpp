@@ -1,0 +1,79 @@
+// Dated backup folders of replaced tables, and keeping only the last few.
+#include "tables/table_backups.h"
+
+#include "tables/native_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace tables::backups {
+namespace {
+
+constexpr std::size_t kStampLength = 19;  // 2025-03-14_10-22-05
+
+std::string stampNow()
+{
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    char text[96] = "0000-00-00_00-00-00";  // room for any int, as the compiler counts
+    if (local != nullptr)
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d_%02d-%02d-%02d", local->tm_year + 1900, local->tm_mon + 1,
+                      local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec);
+    return text;
+}
+
+// The stamp and the number after it (1 when there is none) of a run folder's name.
+std::optional<std::pair<std::string, unsigned long>> runFolderKey(const std::string& name)
+{
+    if (name.size() < kStampLength) return std::nullopt;
+    for (std::size_t i = 0; i < kStampLength; ++i) {
+        const char c = name[i];
+        const bool separator = i == 4 || i == 7 || i == 13 || i == 16;
+        if (separator ? c != '-' : i == 10 ? c != '_' : (c < '0' || c > '9')) return std::nullopt;
+    }
+    if (name.size() == kStampLength) return std::pair{name, 1ul};
+    const std::string suffix = name.substr(kStampLength);
+    if (suffix.size() < 2 || suffix.size() > 6 || suffix[0] != '_'
+        || !std::all_of(suffix.begin() + 1, suffix.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::pair{name.substr(0, kStampLength), std::stoul(suffix.substr(1))};
+}
+
+}  // namespace
+
+std::filesystem::path root(const std::filesystem::path& live) { return live / "Tablas anteriores"; }
+
+std::filesystem::path newFolder(const std::filesystem::path& live)
+{
+    // Numbered after the highest of the same second, never reusing a pruned name, so names keep the runs' order.
+    const std::string stamp = stampNow();
+    unsigned long highest = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(root(live), ec), end; !ec && it != end; it.increment(ec)) {
+        const auto key = runFolderKey(it->path().filename().string());
+        if (key && key->first == stamp) highest = std::max(highest, key->second);
+    }
+    return root(live) / (highest == 0 ? stamp : stamp + "_" + std::to_string(highest + 1));
+}
+
+void prune(const std::filesystem::path& live, std::size_t keep)
+{
+    std::vector<std::pair<std::pair<std::string, unsigned long>, std::filesystem::path>> runs;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(root(live), ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_directory(ec)) continue;
+        if (const auto key = runFolderKey(it->path().filename().string())) runs.emplace_back(*key, it->path());
+    }
+    if (runs.size() <= keep) return;
+    std::sort(runs.begin(), runs.end());
+    // Old copies that cannot be removed now go at a later run.
+    for (std::size_t i = 0; i + keep < runs.size(); ++i) removeTree(runs[i].second);
+}
+
+}  // namespace tables::backups

@@ -1,0 +1,22 @@
+// The folders that keep the tables each run replaced, as they were: "Tablas anteriores/<date and time>"
+// inside the working directory, where Horvane, which reads only the directory itself, never sees them.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+
+namespace tables::backups {
+
+constexpr std::size_t kRunsKept = 5;
+
+// The folder that holds every run's folder.
+std::filesystem::path root(const std::filesystem::path& liveDirectory);
+
+// A folder for the run starting now, named after the local date and time ("2025-03-14_10-22-05",
+// with "_2", "_3" ... when a name is taken); not created.
+std::filesystem::path newFolder(const std::filesystem::path& liveDirectory);
+
+// Removes all but the `keep` newest run folders; folders of other names are left alone.
+void prune(const std::filesystem::path& liveDirectory, std::size_t keep = kRunsKept);
+
+}  // namespace tables::backups
