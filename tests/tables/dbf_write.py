@@ -17,8 +17,8 @@ KINDS = {
 }
 
 kind, path = sys.argv[1], sys.argv[2]
-codepage, spec, rows = KINDS[kind]
-table = dbf.Table(path, spec, dbf_type=kind, codepage=codepage)
+codepage, field_list, rows = KINDS[kind]
+table = dbf.Table(path, field_list, dbf_type=kind, codepage=codepage)
 table.open(dbf.READ_WRITE)
 for row in rows:
     table.append(row)
