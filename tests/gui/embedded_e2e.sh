@@ -87,8 +87,8 @@ start_program EXPORTAR "$host_id"
 wait_window "Archivo XML" >/dev/null
 # Checked through X: the converter's window is the host's only child, 632x266 at its top-left corner.
 children=$(xwininfo -children -id "0x$host_id")
-echo "$children" | grep -q '1 child:' || fail "la anfitriona no tiene un hijo: $children"
-echo "$children" | grep -F "\"$caption\"" | grep -q '632x266+0+0' || fail "el hijo no es la ventana del conversor: $children"
+echo "$children" | grep '1 child:' >/dev/null || fail "la anfitriona no tiene un hijo: $children"
+echo "$children" | grep -F "\"$caption\"" | grep '632x266+0+0' >/dev/null || fail "el hijo no es la ventana del conversor: $children"
 cancel_dialog_and_confirm_no_file
 expect_ended
 expect_flag -1
@@ -98,11 +98,11 @@ echo "2. A handle that names no window: an ordinary window, and no process left 
 xwininfo -id 0x1A2B >/dev/null 2>&1 && fail "0x1A2B existe en esta pantalla"
 start_program exportar 1A2B
 own=$(wait_window "$caption")
-xwininfo -tree -id "$own" | grep -q 'Parent window id: .*(the root window)' || fail "la ventana no es de primer nivel"
+xwininfo -tree -id "$own" | grep 'Parent window id: .*(the root window)' >/dev/null || fail "la ventana no es de primer nivel"
 # Ordinary means framed and centred, not the frameless child that was asked for.
 decorations=$(xprop -id "$own" _MOTIF_WM_HINTS | sed -n 's/.* = [^,]*, [^,]*, \([^,]*\),.*/\1/p')
 [ -n "$decorations" ] && [ "$decorations" != "0x0" ] || fail "la ventana no tiene marco: $(xprop -id "$own" _MOTIF_WM_HINTS)"
-xwininfo -id "$own" | grep -q 'Absolute upper-left X: *0$' && fail "la ventana no está centrada"
+xwininfo -id "$own" | grep 'Absolute upper-left X: *0$' >/dev/null && fail "la ventana no está centrada"
 cancel_dialog_and_confirm_no_file
 expect_ended
 expect_flag -1
@@ -110,8 +110,8 @@ expect_flag -1
 echo "3. The host goes away while nothing runs: the converter ends and writes its flag"
 start_host
 start_program sincronizar "$host_id"
-for _ in $(seq 100); do xwininfo -children -id "0x$host_id" | grep -q '1 child:' && break; sleep 0.1; done
-xwininfo -children -id "0x$host_id" | grep -F "\"$caption\"" | grep -q '632x266+0+0' || fail "no se metió en la anfitriona"
+for _ in $(seq 100); do xwininfo -children -id "0x$host_id" | grep '1 child:' >/dev/null && break; sleep 0.1; done
+xwininfo -children -id "0x$host_id" | grep -F "\"$caption\"" | grep '632x266+0+0' >/dev/null || fail "no se metió en la anfitriona"
 kill "$host_pid"
 expect_ended
 expect_flag 0

@@ -14,7 +14,7 @@ check_package() {
   local package=$1 cli=$2 window=$3 level_table=$4
   local deb
   deb=$(ls "$tmp"/out/${package}_*.deb) || fail "no hay paquete $package"
-  dpkg-deb --field "$deb" Depends | grep -q libc6 || fail "$package sin dependencias"
+  dpkg-deb --field "$deb" Depends | grep libc6 >/dev/null || fail "$package sin dependencias"
   local root=$tmp/root-$package
   dpkg -x "$deb" "$root"
   local files=(usr/lib/tessaro/$cli usr/lib/tessaro/$level_table usr/bin/$cli)
@@ -27,7 +27,7 @@ check_package() {
   done
   [ -L "$root/usr/bin/$cli" ] || fail "usr/bin/$cli no es un enlace"
 
-  "$root/usr/bin/$cli" --help | grep -q "exportar DOCUMENTO.xml" || fail "$cli --help"
+  "$root/usr/bin/$cli" --help | grep "exportar DOCUMENTO.xml" >/dev/null || fail "$cli --help"
 
   # Through the link in usr/bin: the level table must be found beside the real executable.
   local wine=$tmp/wine-$package
@@ -38,7 +38,7 @@ check_package() {
     || fail "$cli exportar: $out"
   grep -q "Proceso finalizado" <<<"$out" || fail "$cli exportar no termina: $out"
   for t in PROFT ASIGT GRUPOST DIASHORAST PERIODOS; do
-    ls "$wine/drive_c/HTEMP" | grep -qi "^$t.dbf$" || fail "$cli exportar no deja $t"
+    ls "$wine/drive_c/HTEMP" | grep -i "^$t.dbf$" >/dev/null || fail "$cli exportar no deja $t"
   done
 
   # Without the level table beside the executable the run is refused with the profile's message.
