@@ -137,14 +137,20 @@ TEST_F(OutboundRunTest, JoinsEveryPlacedEntryIntoTheTeachersTimetables)
     EXPECT_EQ(report.missingGroup, 1u);
     EXPECT_EQ(report.resultFile, result());
     const std::u8string path = result().u8string();
-    EXPECT_EQ(report.describe(),
+    EXPECT_EQ(report.summary(),
               "Documento de resultado: " + std::string(path.begin(), path.end()) + "\n"
               "Profesores: 4\n"
               "Entradas del horario: 9\n"
               "Entradas colocadas (actividades escritas): 6\n"
-              "Actividades sin asignatura del grupo en ASIGT: 2\n"
-              "Actividades sin tramo horario en DIASHORAST: 1\n"
-              "Actividades sin grupo en GRUPOST: 1\n");
+              "Datos que no han llegado al documento de resultado:\n"
+              "  Clases sin asignatura del grupo en ASIGT: 2\n"
+              "  Clases sin grupo en GRUPOST: 1\n"
+              "  Entradas sin tramo horario en DIASHORAST: 1\n"
+              "Avisos:\n"
+              "  Curso académico tomado de un dato dudoso: 1\n");
+    EXPECT_EQ(report.lostLines().back(),
+              "Entradas sin tramo horario en DIASHORAST: SOLUC, profesor ANA, registro 4, «MAT / 1A»: el tramo 3/1 no "
+              "está en DIASHORAST: N_DIASEMANA y X_TRAMO quedan vacíos");
 
     // Markup characters are escaped in the file and read back unchanged.
     const auto readBack = exchange::ExchangeDocument::load(result(), cp1252());
