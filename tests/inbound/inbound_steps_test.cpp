@@ -310,3 +310,29 @@ TEST(ImportSubjectAssignments, JoinsEverySubjectWithTheGroupsOfItsCourse)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InboundReport, ReplacedCharactersAndCutValuesNameTableFieldAndValueBeforeAndAfter)
+{
+    // Windows-1252 has no Ω nor Ł: they are written as "?", as always, but no longer silently.
+    InboundScene scene;
+    scene.writeDocument({{"EMPLEADOS", {{"123456789012", "01/09/2024", "", "Łopez", "Gil", "Ana"}}},
+                         {"DEPENDENCIAS", {{"Z9", "Sala Ω"}}}});
+    const auto result = scene.run();
+    EXPECT_EQ(scene.rows("PROFT", {"X_EMPLEADO", "NOMBRE"}), (std::vector<Values>{{"1234567890", "?opez Gil, Ana"}}));
+    std::vector<std::tuple<Cause, std::string, std::size_t, std::string, std::string>> found;
+    for (const auto& f : result.report.findings)
+        if (f.cause != Cause::MissingGroup && f.cause != Cause::EmptyTimeTables)
+            found.emplace_back(f.cause, f.group, f.position, f.name, f.why);
+    EXPECT_EQ(found, (decltype(found){
+                         {Cause::CharacterReplaced, "EMPLEADOS", 1, "Łopez Gil, Ana", "PROFT.NOMBRE recibe «?opez Gil, Ana»"},
+                         {Cause::KeyFieldCut, "EMPLEADOS", 1, "123456789012",
+                          "PROFT.X_EMPLEADO guarda 10 caracteres: «1234567890»"},
+                         {Cause::CharacterReplaced, "DEPENDENCIAS", 1, "Sala Ω", "AULAT.NOMBRE recibe «Sala ?»"},
+                     }));
+    EXPECT_EQ(report::infoOf(Cause::KeyFieldCut).block, report::Block::Lost);
+    EXPECT_EQ(report::infoOf(Cause::CharacterReplaced).block, report::Block::Notice);
+}
+
+}  // namespace
