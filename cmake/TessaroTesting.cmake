@@ -1,5 +1,12 @@
 # Registers GoogleTest and Qt Test executables with CTest.
-find_package(GTest REQUIRED)
+find_package(GTest QUIET)
+if(NOT GTest_FOUND AND EXISTS /usr/src/googletest/CMakeLists.txt)
+  # No GoogleTest is packaged for the Windows cross build; Debian ships its source, built here with the tests.
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+elseif(NOT GTest_FOUND)
+  find_package(GTest REQUIRED)
+endif()
 
 # tessaro_gtest(NAME sources... LIBS libs...): one GoogleTest executable, one CTest entry.
 function(tessaro_gtest name)

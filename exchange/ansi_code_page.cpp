@@ -1,10 +1,10 @@
 // AnsiCodePage: conversions between UTF-8 and one Windows code page, and its case folding.
 #include "exchange/ansi_text.h"
 
-#include "exchange/iconv_conversion.h"
 #include "exchange/letter_case.h"
 #include "exchange/utf8.h"
 #include "profiles/conversion_error.h"
+#include "text/code_page_conversion.h"
 
 #include <algorithm>
 
@@ -20,13 +20,13 @@ bool isAscii(std::string_view text)
 
 AnsiCodePage::AnsiCodePage(int number) : number_(number)
 {
-    if (number < 1250 || number > 1258 || !detail::iconvKnows(number))
+    if (number < 1250 || number > 1258 || !text::codePageKnown(number))
         throw profiles::ConversionError("No se puede convertir texto a la página de códigos "
                                         + std::to_string(number));
 
     for (int byte = 0x80; byte < 0x100; ++byte) {
         bool undefined = false;
-        detail::iconvConvert(number_, detail::Direction::AnsiToUtf8, std::string(1, static_cast<char>(byte)),
+        text::convertCodePage(number_, text::Direction::AnsiToUtf8, std::string(1, static_cast<char>(byte)),
                              [&](std::string_view, std::string&) {
                                  undefined = true;
                                  return std::size_t{1};
@@ -46,7 +46,7 @@ AnsiCodePage::AnsiCodePage(int number) : number_(number)
         std::string lowerUtf8;
         detail::appendUtf8(lower, lowerUtf8);
         bool held = true;
-        const std::string ansi = detail::iconvConvert(number_, detail::Direction::Utf8ToAnsi, lowerUtf8,
+        const std::string ansi = text::convertCodePage(number_, text::Direction::Utf8ToAnsi, lowerUtf8,
                                                       [&](std::string_view rest, std::string&) {
                                                           held = false;
                                                           return rest.size();
@@ -60,7 +60,7 @@ std::string AnsiCodePage::toUtf8(std::string_view ansi) const
 {
     if (isAscii(ansi))
         return std::string(ansi);
-    return detail::iconvConvert(number_, detail::Direction::AnsiToUtf8, ansi,
+    return text::convertCodePage(number_, text::Direction::AnsiToUtf8, ansi,
                                 [](std::string_view rest, std::string& out) {
                                     detail::appendUtf8(static_cast<unsigned char>(rest[0]), out);
                                     return std::size_t{1};
@@ -71,7 +71,7 @@ std::string AnsiCodePage::fromUtf8(std::string_view utf8) const
 {
     if (isAscii(utf8))
         return std::string(utf8);
-    return detail::iconvConvert(number_, detail::Direction::Utf8ToAnsi, utf8,
+    return text::convertCodePage(number_, text::Direction::Utf8ToAnsi, utf8,
                                 [this](std::string_view rest, std::string& out) {
                                     const detail::Utf8Sequence s = detail::readUtf8(rest);
                                     const bool ownByte = s.valid && s.character < 0x100 && undefined_[s.character];

@@ -1,7 +1,7 @@
-// Language driver ids and names, and byte translations built once per pair of code pages with iconv.
+// Language driver ids and names, and byte translations built once per pair of code pages.
 #include "tables/code_page.h"
 
-#include <iconv.h>
+#include "text/code_page_conversion.h"
 
 #include <map>
 #include <mutex>
@@ -30,45 +30,41 @@ constexpr std::pair<int, std::uint8_t> kDriverForAnsi[] = {
     {1252, 0x57}, {1250, 0xC8}, {1251, 0xC9}, {1253, 0xCB}, {1254, 0xCA}, {1255, 0x7D}, {1256, 0x7E}, {874, 0x7C},
 };
 
-// iconv for a single byte; nullopt when the source byte has no character in the target.
-class Converter {
-public:
-    Converter(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {}
-    ~Converter()
-    {
-        if (valid()) iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+// One byte of `codePage` as UTF-8; nullopt when the code page gives it no character.
+std::optional<std::string> byteToUtf8(int codePage, char byte)
+{
+    bool undefined = false;
+    std::string utf8 = text::convertCodePage(codePage, text::Direction::AnsiToUtf8, std::string_view(&byte, 1),
+                                             [&](std::string_view, std::string&) {
+                                                 undefined = true;
+                                                 return std::size_t{1};
+                                             });
+    if (undefined) return std::nullopt;
+    return utf8;
+}
 
-    std::optional<std::string> convert(char byte)
-    {
-        char in[1] = {byte};
-        char out[8];
-        char* inPtr = in;
-        char* outPtr = out;
-        std::size_t inLeft = 1, outLeft = sizeof out;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0)
-            return std::nullopt;
-        return std::string(out, outPtr);
-    }
-
-private:
-    iconv_t cd_;
-};
-
-std::string iconvName(int codePage) { return "CP" + std::to_string(codePage); }
+// A character (as UTF-8) in `codePage`; nullopt when the code page has no place for it.
+std::optional<std::string> utf8ToCodePage(int codePage, const std::string& utf8)
+{
+    bool missing = false;
+    std::string bytes = text::convertCodePage(codePage, text::Direction::Utf8ToAnsi, utf8,
+                                              [&](std::string_view rest, std::string&) {
+                                                  missing = true;
+                                                  return rest.size();
+                                              });
+    if (missing) return std::nullopt;
+    return bytes;
+}
 
 std::array<char, 256> byteTable(int to, int from)
 {
     std::array<char, 256> table{};
-    Converter conv(iconvName(to), iconvName(from));
+    const bool known = text::codePageKnown(to) && text::codePageKnown(from);
     for (int b = 0; b < 256; ++b) {
         table[static_cast<std::size_t>(b)] = static_cast<char>(b);
-        if (b < 0x80 || !conv.valid()) continue;
-        const auto out = conv.convert(static_cast<char>(b));
+        if (b < 0x80 || !known) continue;
+        const auto character = byteToUtf8(from, static_cast<char>(b));
+        const auto out = character ? utf8ToCodePage(to, *character) : std::nullopt;
         table[static_cast<std::size_t>(b)] = out && out->size() == 1 ? (*out)[0] : '?';
     }
     return table;
@@ -134,9 +130,9 @@ std::string ansiToUtf8(std::string_view ansi, int ansiCodePage)
     auto it = cache.find(ansiCodePage);
     if (it == cache.end()) {
         std::array<std::string, 256> table;
-        Converter conv("UTF-8", iconvName(ansiCodePage));
+        const bool known = text::codePageKnown(ansiCodePage);
         for (int b = 0; b < 256; ++b) {
-            const auto out = b >= 0x80 && conv.valid() ? conv.convert(static_cast<char>(b)) : std::nullopt;
+            const auto out = b >= 0x80 && known ? byteToUtf8(ansiCodePage, static_cast<char>(b)) : std::nullopt;
             if (out) {
                 table[static_cast<std::size_t>(b)] = *out;
             } else if (b < 0x80) {

@@ -2,15 +2,14 @@
 // page chosen for a locale.
 #include "exchange/ansi_text.h"
 
+#include "exchange/utf8.h"
 #include "profiles/conversion_error.h"
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-#include <locale.h>
+#include <fstream>
+#include <sstream>
 
-#include <cwctype>
-#include <optional>
 
 namespace exchange {
 namespace {
@@ -84,6 +83,31 @@ TEST(AnsiCodePage, EveryByteSurvivesTheWayThroughUtf8)
     }
 }
 
+// The same table on every system: Windows' converter and the C library's iconv must agree byte for byte.
+TEST(AnsiCodePage, EveryByteStandsForTheCharacterOfTheWindowsTable)
+{
+    std::ifstream table(TEST_DATA_DIR "/ansi_code_pages.txt");
+    ASSERT_TRUE(table) << "no table of code pages";
+    std::string line;
+    int checked = 0;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        int number = 0;
+        unsigned byte = 0, character = 0;
+        fields >> number >> std::hex >> byte >> character;
+        const AnsiCodePage page(number);
+        std::string utf8;
+        detail::appendUtf8(static_cast<char32_t>(character), utf8);
+        const std::string ansi(1, static_cast<char>(byte));
+        EXPECT_EQ(page.toUtf8(ansi), utf8) << "code page " << number << " byte " << std::hex << byte;
+        EXPECT_EQ(page.fromUtf8(utf8), ansi) << "code page " << number << " character " << std::hex << character;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 9 * 256);
+}
+
 TEST(AnsiCodePage, RefusesACodePageItCannotConvert)
 {
     for (int number : {437, 850, 932, 1249, 1259}) {
@@ -116,75 +140,6 @@ TEST(AnsiCodePage, FoldsTheLettersOfItsCodePage)
         const AnsiCodePage page(c.codePage);
         EXPECT_EQ(page.toUtf8(page.foldCase(page.fromUtf8(c.utf8))), c.folded);
     }
-}
-
-// The C library's own code page tables and Unicode case mapping, independent of ours, must fold
-// every letter of every code page alike.
-class LibcCodePage {
-public:
-    explicit LibcCodePage(int number)
-        : decode_(iconv_open("WCHAR_T", ("CP" + std::to_string(number)).c_str())),
-          encode_(iconv_open(("CP" + std::to_string(number)).c_str(), "WCHAR_T"))
-    {
-    }
-    ~LibcCodePage()
-    {
-        iconv_close(decode_);
-        iconv_close(encode_);
-    }
-
-    std::optional<wchar_t> character(unsigned char byte) const
-    {
-        wchar_t out[4] = {};
-        if (!run(decode_, reinterpret_cast<char*>(&byte), 1, reinterpret_cast<char*>(out), sizeof out))
-            return std::nullopt;
-        return out[0];
-    }
-    std::optional<unsigned char> byte(wchar_t character) const
-    {
-        char out[4] = {};
-        const std::size_t written = run(encode_, reinterpret_cast<char*>(&character), sizeof character, out, sizeof out);
-        if (written != 1)
-            return std::nullopt;
-        return static_cast<unsigned char>(out[0]);
-    }
-
-private:
-    // Returns the bytes written, 0 when the input is refused.
-    static std::size_t run(iconv_t cd, char* in, std::size_t inLeft, char* out, std::size_t outSize)
-    {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        std::size_t outLeft = outSize;
-        if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1))
-            return 0;
-        iconv(cd, nullptr, nullptr, &out, &outLeft);
-        return outSize - outLeft;
-    }
-
-    iconv_t decode_;
-    iconv_t encode_;
-};
-
-TEST(AnsiCodePage, FoldsLikeTheCLibrarysUnicodeCaseMapping)
-{
-    locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-    if (unicode == nullptr)
-        GTEST_SKIP() << "no C.UTF-8 locale";
-    for (int number = 1250; number <= 1258; ++number) {
-        const AnsiCodePage page(number);
-        const LibcCodePage libc(number);
-        for (int b = 1; b < 256; ++b) {
-            std::string expected(1, static_cast<char>(b));
-            if (const auto c = libc.character(static_cast<unsigned char>(b))) {
-                const auto lower = static_cast<wchar_t>(towlower_l(static_cast<wint_t>(*c), unicode));
-                if (const auto lowerByte = libc.byte(lower))
-                    expected = std::string(1, static_cast<char>(*lowerByte));
-            }
-            EXPECT_EQ(page.foldCase(std::string(1, static_cast<char>(b))), expected)
-                << "code page " << number << " byte " << b;
-        }
-    }
-    freelocale(unicode);
 }
 
 TEST(AnsiCodePage, ChoosesTheWindowsCodePageOfTheLocaleLanguage)

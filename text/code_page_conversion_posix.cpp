@@ -1,6 +1,6 @@
 // iconv converters, one per thread, code page and direction, kept open because opening one costs
 // far more than converting a value.
-#include "exchange/iconv_conversion.h"
+#include "text/code_page_conversion.h"
 
 #include <iconv.h>
 
@@ -10,7 +10,7 @@
 #include <memory>
 #include <utility>
 
-namespace exchange::detail {
+namespace text {
 namespace {
 
 const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
@@ -48,13 +48,13 @@ iconv_t converterFor(int codePage, Direction direction)
 
 }  // namespace
 
-bool iconvKnows(int codePage)
+bool codePageKnown(int codePage)
 {
     return converterFor(codePage, Direction::AnsiToUtf8) != kInvalid
         && converterFor(codePage, Direction::Utf8ToAnsi) != kInvalid;
 }
 
-std::string iconvConvert(int codePage, Direction direction, std::string_view in, const Substitute& substitute)
+std::string convertCodePage(int codePage, Direction direction, std::string_view in, const Substitute& substitute)
 {
     iconv_t cd = converterFor(codePage, direction);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -102,4 +102,4 @@ std::string iconvConvert(int codePage, Direction direction, std::string_view in,
     return out;
 }
 
-}  // namespace exchange::detail
+}  // namespace text
