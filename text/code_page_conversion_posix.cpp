@@ -46,6 +46,37 @@ iconv_t converterFor(int codePage, Direction direction)
     return slot->handle();
 }
 
+// Bytes Windows gives a character that the C library's tables leave undefined; Windows is the
+// reference, since Horvane and the regional system write these files there.
+struct WindowsOnlyByte {
+    int codePage;
+    char byte;
+    std::string_view utf8;
+};
+constexpr WindowsOnlyByte kWindowsOnlyBytes[] = {
+    {1255, '\xCA', "\xD6\xBA"},  // HEBREW POINT HOLAM HASER FOR VAV
+};
+
+// The caller's substitute, after the bytes above.
+Substitute withWindowsOnlyBytes(int codePage, Direction direction, const Substitute& substitute)
+{
+    return [codePage, direction, &substitute](std::string_view rest, std::string& out) -> std::size_t {
+        for (const auto& extra : kWindowsOnlyBytes) {
+            if (extra.codePage != codePage)
+                continue;
+            if (direction == Direction::AnsiToUtf8 && rest[0] == extra.byte) {
+                out += extra.utf8;
+                return 1;
+            }
+            if (direction == Direction::Utf8ToAnsi && rest.starts_with(extra.utf8)) {
+                out += extra.byte;
+                return extra.utf8.size();
+            }
+        }
+        return substitute(rest, out);
+    };
+}
+
 }  // namespace
 
 bool codePageKnown(int codePage)
@@ -54,8 +85,9 @@ bool codePageKnown(int codePage)
         && converterFor(codePage, Direction::Utf8ToAnsi) != kInvalid;
 }
 
-std::string convertCodePage(int codePage, Direction direction, std::string_view in, const Substitute& substitute)
+std::string convertCodePage(int codePage, Direction direction, std::string_view in, const Substitute& callerSubstitute)
 {
+    const Substitute substitute = withWindowsOnlyBytes(codePage, direction, callerSubstitute);
     iconv_t cd = converterFor(codePage, direction);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
 

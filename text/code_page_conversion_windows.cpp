@@ -23,6 +23,8 @@ std::wstring toWide(UINT codePage, DWORD flags, std::string_view in)
     return wide;
 }
 
+std::optional<std::string> toCodePage(UINT codePage, std::wstring_view wide);
+
 // 1255 and 1258 write some letters as a base and a combining accent; like the C library's converters,
 // letters are composed on the way in and taken apart where the code page holds only the parts.
 bool combinesAccents(UINT codePage) { return codePage == 1255 || codePage == 1258; }
@@ -38,6 +40,47 @@ std::wstring normalized(NORM_FORM form, std::wstring_view wide)
         return std::wstring(wide);
     out.resize(static_cast<std::size_t>(n));
     return out;
+}
+
+// A letter followed by an accent becomes the one character that stands for both, where there is one
+// (and nothing else changes: no reordering of accents, as a full normalization would do).
+std::wstring composedPairs(std::wstring_view wide)
+{
+    std::wstring out;
+    for (wchar_t c : wide) {
+        if (!out.empty()) {
+            const wchar_t pair[2] = {out.back(), c};
+            const std::wstring both = normalized(NormalizationC, std::wstring_view(pair, 2));
+            if (both.size() == 1) {
+                out.back() = both[0];
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+// `character` taken apart into a letter and accents the code page holds: the letter keeps one of
+// the accents where the code page has that combination ("ệ" in 1258: "ê" and the dot below).
+std::optional<std::string> decomposedInto(UINT codePage, const std::wstring& character,
+                                          std::optional<std::string> (*encode)(UINT, std::wstring_view))
+{
+    const std::wstring parts = normalized(NormalizationD, character);
+    if (parts.size() < 2)
+        return std::nullopt;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const wchar_t pair[2] = {parts[0], parts[i]};
+        std::wstring candidate = normalized(NormalizationC, std::wstring_view(pair, 2));
+        if (candidate.size() != 1)
+            continue;
+        for (std::size_t j = 1; j < parts.size(); ++j)
+            if (j != i)
+                candidate += parts[j];
+        if (auto bytes = encode(codePage, candidate))
+            return bytes;
+    }
+    return encode(codePage, parts);
 }
 
 // The UTF-8 of UTF-16 text that is known to be valid.
@@ -91,10 +134,12 @@ std::string ansiToUtf8(UINT codePage, std::string_view in, const Substitute& sub
     std::string out;
     std::wstring pending;
     const auto flush = [&] {
-        appendUtf8(combinesAccents(codePage) ? normalized(NormalizationC, pending) : pending, out);
+        appendUtf8(combinesAccents(codePage) ? composedPairs(pending) : pending, out);
         pending.clear();
     };
     pending = toWide(codePage, MB_ERR_INVALID_CHARS, in);
+    if (combinesAccents(codePage))
+        pending = composedPairs(pending);
     if (!pending.empty()) {
         flush();
         return out;
@@ -132,7 +177,7 @@ std::string utf8ToAnsi(UINT codePage, std::string_view in, const Substitute& sub
             const std::wstring character = toWide(CP_UTF8, 0, in.substr(i, length));
             auto bytes = toCodePage(codePage, character);
             if (!bytes && combinesAccents(codePage))
-                bytes = toCodePage(codePage, normalized(NormalizationD, character));
+                bytes = decomposedInto(codePage, character, toCodePage);
             if (bytes) {
                 out += *bytes;
                 i += length;

@@ -54,7 +54,9 @@ TEST(DocumentSafety, RefusesHostileDocumentsQuicklyAndSaysWhy)
 {
     test::TemporaryFolder folder;
     const auto secret = folder.write("secreto.txt", "SECRETO");
-    const std::string secretUrl = "file://" + secret.string();
+    // Forward slashes, and a URL that starts "file:///C:/" on Windows.
+    const std::string secretPath = secret.generic_string();
+    const std::string secretUrl = (secretPath.starts_with("/") ? "file://" : "file:///") + secretPath;
     const std::string bomb = "El documento define entidades que crecen sin medida al expandirse y no se carga por seguridad";
     const std::string external = "El documento hace referencia a un recurso externo y no se carga por seguridad";
     struct Case {
@@ -66,7 +68,7 @@ TEST(DocumentSafety, RefusesHostileDocumentsQuicklyAndSaysWhy)
         {"billion laughs", billionLaughs(), bomb},
         {"quadratic blowup", quadraticBlowup(), bomb},
         {"external entity, local file by URL", externalEntity(secretUrl), external},
-        {"external entity, local file by path", externalEntity(secret.string()), external},
+        {"external entity, local file by path", externalEntity(secretPath), external},
         {"external entity, relative path", externalEntity("secreto.txt"), external},
         {"external entity over the network", externalEntity("http://127.0.0.1:9/x"), external},
         {"external parameter entity",
