@@ -1,39 +1,9 @@
-// MarkupText: libxml2's escaping for a document that has an encoding, which a saved document always has.
+// MarkupText: elements written as text with the escaping save() uses.
 #include "exchange/markup_text.h"
 
+#include "exchange/markup_escaping.h"
+
 namespace exchange {
-namespace {
-
-void appendAttributeValue(std::string& out, std::string_view utf8)
-{
-    for (const char c : utf8) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        case '\t': out += "&#9;"; break;
-        default: out += c;
-        }
-    }
-}
-
-void appendContent(std::string& out, std::string_view utf8)
-{
-    for (const char c : utf8) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += c;
-        }
-    }
-}
-
-}  // namespace
 
 void MarkupText::startElement(std::string_view name)
 {
@@ -50,7 +20,7 @@ void MarkupText::attribute(std::string_view name, std::string_view ansiValue)
     out_ += name;
     out_ += "=\"";
     converted_ = codePage_.toUtf8(ansiValue);
-    appendAttributeValue(out_, converted_);
+    detail::appendEscapedAttributeValue(out_, converted_);
     out_ += '"';
 }
 
@@ -60,7 +30,7 @@ void MarkupText::text(std::string_view ansiText)
         return;
     closeStartTag();
     converted_ = codePage_.toUtf8(ansiText);
-    appendContent(out_, converted_);
+    detail::appendEscapedContent(out_, converted_);
 }
 
 void MarkupText::endElement()
