@@ -5,11 +5,14 @@
 #include "exchange/document_impl.h"
 #include "exchange/libxml_setup.h"
 #include "exchange/result_file.h"
+#include "exchange/utf8.h"
 #include "profiles/conversion_error.h"
 
 #include <libxml/encoding.h>
 #include <libxml/xmlsave.h>
 
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -42,6 +45,36 @@ std::string bareDeclaration(const xmlDoc* doc)
     return declaration + "?>\n";
 }
 
+constexpr std::size_t kDirectChunk = std::size_t{1} << 16;
+
+// UTF-8 to ISO-8859-1 as libxml2's encoder writes it: a character above U+00FF becomes a decimal
+// character reference. The text comes from our own conversions and is valid UTF-8.
+void appendLatin1(std::string& out, std::string_view utf8)
+{
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        std::size_t ascii = i;
+        // Eight bytes at a time while none has its high bit set.
+        for (std::uint64_t word; ascii + 8 <= utf8.size(); ascii += 8) {
+            std::memcpy(&word, utf8.data() + ascii, 8);
+            if ((word & 0x8080808080808080u) != 0)
+                break;
+        }
+        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80)
+            ++ascii;
+        out.append(utf8.data() + i, ascii - i);
+        i = ascii;
+        if (i == utf8.size())
+            break;
+        const Utf8Sequence sequence = readUtf8(utf8.substr(i));
+        if (sequence.valid && sequence.character <= 0xFF)
+            out += static_cast<char>(sequence.character);
+        else
+            out += "&#" + std::to_string(static_cast<std::uint32_t>(sequence.character)) + ";";
+        i += sequence.length;
+    }
+}
+
 }  // namespace
 
 ResultFile::ResultFile(const std::filesystem::path& target, const xmlDoc* outside, bool hasDeclaration)
@@ -72,11 +105,12 @@ ResultFile::ResultFile(const std::filesystem::path& target, const xmlDoc* outsid
     if (written < 0 || closed < 0)
         cannotWrite();
 
-    // The root follows through an encoder of its own, which writes no second byte order mark. UTF-8
-    // needs none.
-    if (xmlStrcasecmp(reinterpret_cast<const xmlChar*>(handler->name), reinterpret_cast<const xmlChar*>("UTF-8")) == 0) {
+    // The root follows through an encoder of its own, which writes no second byte order mark.
+    const std::string_view handlerName = handler->name != nullptr ? handler->name : "";
+    if (handlerName == "UTF-8" || handlerName == "ISO-8859-1") {
+        direct_ = handlerName == "UTF-8" ? Direct::Utf8 : Direct::Latin1;
         xmlCharEncCloseFunc(handler);
-        handler = nullptr;
+        return;
     }
     encoded_ = xmlOutputBufferCreateIO(writeChunk, nullptr, &out_, handler);
     if (encoded_ == nullptr)
@@ -94,14 +128,38 @@ ResultFile::~ResultFile()
 
 void ResultFile::write(std::string_view utf8)
 {
-    if (!utf8.empty() && xmlOutputBufferWrite(encoded_, static_cast<int>(utf8.size()), utf8.data()) < 0)
+    switch (direct_) {
+    case Direct::No:
+        if (!utf8.empty() && xmlOutputBufferWrite(encoded_, static_cast<int>(utf8.size()), utf8.data()) < 0)
+            cannotWrite();
+        return;
+    case Direct::Utf8:
+        pending_.append(utf8);
+        break;
+    case Direct::Latin1:
+        appendLatin1(pending_, utf8);
+        break;
+    }
+    if (pending_.size() >= kDirectChunk)
+        flushDirect();
+}
+
+void ResultFile::flushDirect()
+{
+    if (!out_.write(pending_.data(), pending_.size()))
         cannotWrite();
+    pending_.clear();
 }
 
 void ResultFile::commit()
 {
-    const int closed = xmlOutputBufferClose(encoded_);
-    encoded_ = nullptr;
+    int closed = 0;
+    if (encoded_ != nullptr) {
+        closed = xmlOutputBufferClose(encoded_);
+        encoded_ = nullptr;
+    } else {
+        flushDirect();
+    }
     if (closed < 0 || !out_.commit())
         cannotWrite();
 }

@@ -19,8 +19,7 @@ void MarkupText::attribute(std::string_view name, std::string_view ansiValue)
     out_ += ' ';
     out_ += name;
     out_ += "=\"";
-    converted_ = codePage_.toUtf8(ansiValue);
-    detail::appendEscapedAttributeValue(out_, converted_);
+    detail::appendEscapedAttributeValue(out_, utf8Of(ansiValue));
     out_ += '"';
 }
 
@@ -29,8 +28,7 @@ void MarkupText::text(std::string_view ansiText)
     if (ansiText.empty())
         return;
     closeStartTag();
-    converted_ = codePage_.toUtf8(ansiText);
-    detail::appendEscapedContent(out_, converted_);
+    detail::appendEscapedContent(out_, utf8Of(ansiText));
 }
 
 void MarkupText::endElement()
@@ -51,6 +49,17 @@ void MarkupText::clear()
     out_.clear();
     open_.clear();
     startTagOpen_ = false;
+}
+
+// ASCII reads the same in every code page and in UTF-8: most values skip the conversion.
+std::string_view MarkupText::utf8Of(std::string_view ansi)
+{
+    for (const char c : ansi)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            converted_ = codePage_.toUtf8(ansi);
+            return converted_;
+        }
+    return ansi;
 }
 
 void MarkupText::closeStartTag()

@@ -29,11 +29,18 @@ public:
     void commit();
 
 private:
+    // UTF-8 and ISO-8859-1, the encodings of nearly every exchange document, are written here
+    // without libxml2's encoder, which converts byte by byte; the bytes are the same.
+    enum class Direct { No, Utf8, Latin1 };
+
     [[noreturn]] void cannotWrite() const;
+    void flushDirect();
 
     std::filesystem::path target_;
     OutputFile out_;
     xmlOutputBufferPtr encoded_ = nullptr;
+    Direct direct_ = Direct::No;
+    std::string pending_;
 };
 
 }  // namespace exchange::detail
