@@ -107,11 +107,8 @@ std::optional<std::string> ExchangeDocument::firstDataBlockChildText() const
 
 bool ExchangeDocument::firstDataBlockChildIsGroup(std::string_view group) const
 {
-    const auto blocks = detail::dataBlocks(impl_->doc.get());
-    if (blocks.empty() || blocks.front()->children == nullptr)
-        return false;
-    const xmlNode* first = blocks.front()->children;
-    return detail::isElement(first, "grupo_datos") && detail::hasAttribute(first, "seq", group);
+    const auto& seq = impl_->content.firstBlockGroupSeq;
+    return seq && *seq == group;
 }
 
 Element ExchangeDocument::replaceRoot(std::string_view name)

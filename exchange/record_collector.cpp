@@ -128,9 +128,13 @@ public:
                 firstBlockDepth_ = open_.size() + 1;
             into_.hasDataBlock = true;
             break;
-        case Role::Group:
-            into_.store.beginGroup(seqOf(attributeCount, attributes));
+        case Role::Group: {
+            std::optional<std::string> seq = seqOf(attributeCount, attributes);
+            if (firstChild_ == FirstChild::InElement && firstChildDepth_ == open_.size())
+                into_.firstBlockGroupSeq = seq;
+            into_.store.beginGroup(std::move(seq));
             break;
+        }
         case Role::Record:
             into_.store.beginRecord();
             break;

@@ -16,6 +16,7 @@ struct CollectedDocument {
     RecordStore store;
     bool hasDataBlock = false;                    // /SERVICIO/BLOQUE_DATOS exists
     std::optional<std::string> firstBlockChild;   // text content of its first child node, UTF-8
+    std::optional<std::string> firstBlockGroupSeq;  // the seq of that child when it is a group with one
     bool tooLarge = false;                        // the texts outgrew the store
     bool entitiesGrow = false;                    // entities expanded far beyond the file's size
     int longTextLine = 0;                         // where a text beyond libxml2's limit ran, 0 when none

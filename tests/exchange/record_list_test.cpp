@@ -226,10 +226,14 @@ TEST_F(RecordList, TheFirstChildOfTheDataBlockIsItsFirstNodeAfterBlanksAreDroppe
     struct Case {
         std::string xml;
         std::optional<std::string> text;
+        bool isYearGroup = false;  // the first child is grupo_datos[@seq="ANNO"]
     };
     const Case cases[] = {
         {"<SERVICIO><BLOQUE_DATOS>\r\n  <grupo_datos seq=\"ANNO\"><dato> 2024-25 </dato><dato>x</dato></grupo_datos>"
-         "</BLOQUE_DATOS></SERVICIO>", " 2024-25 x"},
+         "</BLOQUE_DATOS></SERVICIO>", " 2024-25 x", true},
+        {"<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"OTRO\"/><grupo_datos seq=\"ANNO\"/></BLOQUE_DATOS></SERVICIO>", ""},
+        {"<SERVICIO><BLOQUE_DATOS><grupo_datos x:seq=\"ANNO\" xmlns:x=\"urn:x\"/></BLOQUE_DATOS></SERVICIO>", ""},
+        {"<SERVICIO><BLOQUE_DATOS><g seq=\"ANNO\"/></BLOQUE_DATOS></SERVICIO>", ""},
         {"<SERVICIO><BLOQUE_DATOS>\n <!-- curso 2024-25 -->\n <g/></BLOQUE_DATOS></SERVICIO>", " curso 2024-25 "},
         {"<SERVICIO><BLOQUE_DATOS>año<g/></BLOQUE_DATOS></SERVICIO>", "a\xF1o"},
         {"<SERVICIO><BLOQUE_DATOS>\n\t</BLOQUE_DATOS></SERVICIO>", "\n\t"},  // blanks alone are kept
@@ -238,7 +242,9 @@ TEST_F(RecordList, TheFirstChildOfTheDataBlockIsItsFirstNodeAfterBlanksAreDroppe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
-        EXPECT_EQ(load(c.xml).firstDataBlockChildText(), c.text);
+        const auto doc = load(c.xml);
+        EXPECT_EQ(doc.firstDataBlockChildText(), c.text);
+        EXPECT_EQ(doc.firstDataBlockChildIsGroup("ANNO"), c.isYearGroup);
     }
 }
 
