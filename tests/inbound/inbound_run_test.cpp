@@ -110,6 +110,8 @@ TEST_F(EarlierRun, ReplacesEveryTableAndRemovesJornadas)
     // Only the dated copy of the replaced tables stays, in a folder Horvane does not read.
     for (const auto& entry : std::filesystem::directory_iterator(scene.htemp()))
         EXPECT_TRUE(!entry.is_directory() || entry.path().filename() == "Tablas anteriores") << "left behind: " << entry.path();
+    for (const auto& entry : std::filesystem::directory_iterator(scene.htemp()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind: " << entry.path();
 }
 
 TEST_F(EarlierRun, RefusesADocumentThatDidNotLoad)

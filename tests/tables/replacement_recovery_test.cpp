@@ -388,3 +388,68 @@ TEST_F(Interruptions, KeptCopiesAreOrderedByRunNotByClock)
 }
 
 }  // namespace
+
+namespace {
+
+// A lock file that cannot be opened let the run go on unlocked; a link in its place, or in place of the
+// kept copies' folder, was followed (a file created outside the directory, a folder's contents pruned).
+TEST_F(Interruptions, ALinkOrAnUnopenableLockFileIsRefused)
+{
+    const auto lockFile = dir() / ".tessaro-conversion.lock";
+    const auto outside = work.path() / "outside";
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a dangling link named like the lock file",
+         [&] { std::filesystem::create_symlink(outside / "lock", lockFile); },
+         "No se puede bloquear la carpeta de trabajo: " + lockFile.string() + " es un enlace y no se sigue; bórrelo y vuelva a intentarlo"},
+        {"a link to a file outside",
+         [&] { std::filesystem::create_symlink(outside / "kept.txt", lockFile); },
+         "No se puede bloquear la carpeta de trabajo: " + lockFile.string() + " es un enlace y no se sigue; bórrelo y vuelva a intentarlo"},
+        {"a lock file that cannot be opened (a folder of its name)",
+         [&] { std::filesystem::create_directory(lockFile); },
+         "No se puede bloquear la carpeta de trabajo: no se puede abrir el archivo " + lockFile.string()},
+        {"the kept copies' folder a link",
+         [&] { std::filesystem::create_directory_symlink(outside, backups::root(dir())); },
+         "La carpeta " + backups::root(dir()).string() + " es un enlace y no se sigue; cámbiela por una carpeta y vuelva a intentarlo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        std::filesystem::remove_all(outside);
+        std::filesystem::create_directories(outside / "2020-01-01_00-00-00");
+        writeFile(outside / "kept.txt", "someone else's");
+        c.arrange();
+        EXPECT_EQ(errorOf([&] { convert(dir(), "NEW"); }), c.error);
+        EXPECT_EQ(state(), "old");
+        EXPECT_FALSE(std::filesystem::exists(outside / "lock"));
+        EXPECT_EQ(readFile(outside / "kept.txt"), "someone else's");
+        EXPECT_TRUE(std::filesystem::exists(outside / "2020-01-01_00-00-00"));
+        std::filesystem::remove_all(lockFile);
+        std::filesystem::remove(backups::root(dir()));
+    }
+}
+
+TEST_F(Interruptions, TheLockFileGoesWithTheRunAndAWaitingRunTakesANewOne)
+{
+    const auto lockFile = dir() / ".tessaro-conversion.lock";
+    std::optional<RunLock> first = RunLock::acquire(dir());
+    EXPECT_TRUE(std::filesystem::exists(lockFile));
+    std::thread ending([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        first.reset();
+    });
+    {
+        const RunLock second = RunLock::acquire(dir(), std::chrono::seconds(5));
+        ending.join();
+        EXPECT_TRUE(second.held());
+        EXPECT_TRUE(std::filesystem::exists(lockFile)) << "the second holds a file of that name";
+        EXPECT_FALSE(RunLock::tryAcquire(dir()).has_value()) << "and a third cannot take it meanwhile";
+    }
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
+}
+
+}  // namespace
