@@ -59,8 +59,8 @@ TemplateDates readTemplateDates(const tables::WorkingTables& store)
     TemplateDates dates;
     periodos.first();
     if (!periodos.atEnd()) {
-        dates.start = periodos.text(periodos.fieldIndex("FECINI"));
-        dates.end = periodos.text(periodos.fieldIndex("FECFIN"));
+        dates.start = periodos.valueText(periodos.fieldIndex("FECINI"));
+        dates.end = periodos.valueText(periodos.fieldIndex("FECFIN"));
     }
     periodos.close();
     return dates;
@@ -116,8 +116,8 @@ OutboundResult runOutbound(const OutboundRequest& request)
         const std::size_t teacherNumber = ++report.teachers;
         if (!entries)
             entries.emplace(open[Soluc]);
-        const auto rows = entries->of(proft.text(abrev));
-        timetable.beginTeacher(teacherNumber, rows.size(), proft.text(xEmpleado), proft.text(fTomapos));
+        const auto rows = entries->of(proft.valueText(abrev));
+        timetable.beginTeacher(teacherNumber, rows.size(), proft.valueText(xEmpleado), proft.valueText(fTomapos));
         report.entries += rows.size();
 
         std::size_t activityNumber = 0;

@@ -214,6 +214,44 @@ std::int64_t DbfTable::integer(int field) const
     return *value;
 }
 
+namespace {
+
+bool isNumeric(FieldEncoding e)
+{
+    return e == FieldEncoding::Number || e == FieldEncoding::Long7 || e == FieldEncoding::Double7
+        || e == FieldEncoding::FoxInteger || e == FieldEncoding::FoxDouble || e == FieldEncoding::FoxCurrency;
+}
+
+}  // namespace
+
+std::int64_t DbfTable::wholeValue(int field) const
+{
+    const FieldLayout& f = impl_->field(field);
+    if (!isNumeric(f.encoding)) return integer(field);
+    const WholeValue v = decodeWholeValue({impl_->current.data() + f.offset, static_cast<std::size_t>(f.width)}, f);
+    switch (v.kind) {
+    case WholeValue::Kind::Whole:
+        return v.value;
+    case WholeValue::Kind::Null:
+        return 0;
+    case WholeValue::Kind::Fraction:
+        throw profiles::ConversionError("El campo " + f.name + " de la tabla " + impl_->name + " tiene en el registro "
+                                        + std::to_string(impl_->rowAt(impl_->position) + 1) + " el valor "
+                                        + text(field) + ", que no es un número entero");
+    default:
+        throw errors::notAnInteger(ansiToUtf8(text(field), impl_->ansiCodePage));
+    }
+}
+
+std::string DbfTable::valueText(int field) const
+{
+    const FieldLayout& f = impl_->field(field);
+    if (!isNumeric(f.encoding)) return text(field);
+    const WholeValue v = decodeWholeValue({impl_->current.data() + f.offset, static_cast<std::size_t>(f.width)}, f);
+    if (v.kind == WholeValue::Kind::Null) return {};
+    return std::to_string(wholeValue(field));
+}
+
 void DbfTable::setFilter(std::optional<std::pair<int, std::string>> fieldEqualsText)
 {
     if (fieldEqualsText) impl_->field(fieldEqualsText->first);
