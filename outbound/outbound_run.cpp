@@ -5,6 +5,7 @@
 #include "exchange/exchange_document.h"
 #include "outbound/activity_values.h"
 #include "outbound/fecha_text.h"
+#include "outbound/result_file_checks.h"
 #include "outbound/timetable_document.h"
 #include "outbound/timetable_entries.h"
 #include "outbound/working_lookups.h"
@@ -86,10 +87,13 @@ OutboundResult runOutbound(const OutboundRequest& request)
     if (!firstChildText)
         throw profiles::ConversionError("El documento elegido no tiene datos dentro de BLOQUE_DATOS");
 
+    refuseReadOnlyResult(resultFileFor(request.document));
+
     // One conversion at a time in the working directory, and never over tables half replaced by an
     // inbound run that was stopped dead: that replacement is undone first.
     const tables::RunLock lock = tables::RunLock::acquire(request.workingDirectory);
     tables::recoverInterruptedReplacement(lock);
+    removeStaleTemporaryResults(resultFileFor(request.document));
 
     const tables::WorkingTables store(request.workingDirectory, cp.number());
     OpenTables open = openWorkingTables(store);

@@ -474,4 +474,29 @@ TEST_F(OutboundRunTest, ADiaWithAFractionIsAConversionError)
     EXPECT_EQ(readFile(result()), "an earlier result");
 }
 
+// A read-only earlier result was replaced silently; temporary results of a run killed while saving
+// (tens of megabytes each) stayed beside the document for good.
+TEST_F(OutboundRunTest, TheResultsPlaceIsCheckedAndCleanedFirst)
+{
+    writeWorkingTables(work(), sampleSchool());
+    writeFile(document(), exchangeDocument());
+    const fs::path folder = result().parent_path();
+    const std::string name = result().filename().string();
+
+    writeFile(result(), "an earlier result, kept by its owner");
+    fs::permissions(result(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(runError(), "El documento de resultado " + result().string() + " es de solo lectura");
+    EXPECT_EQ(readFile(result()), "an earlier result, kept by its owner");
+    fs::permissions(result(), fs::perms::owner_write, std::filesystem::perm_options::add);
+
+    const std::vector<std::string> stale = {"." + name + ".1f2e3d4c5b6a7980.tmp", "." + name + ".a.tmp"};
+    const std::vector<std::string> notOurs = {"." + name + ".notas.tmp", ".ResultadoHorvanotro.xml.1f2e.tmp",
+                                              name + ".1f2e.tmp", "." + name + ".1f2e.tmp.bak"};
+    for (const auto& f : stale) writeFile(folder / f, "half a result");
+    for (const auto& f : notOurs) writeFile(folder / f, "someone else's");
+    runToResult();
+    for (const auto& f : stale) EXPECT_FALSE(fs::exists(folder / f)) << f;
+    for (const auto& f : notOurs) EXPECT_TRUE(fs::exists(folder / f)) << f;
+}
+
 }  // namespace
