@@ -2,6 +2,7 @@
 // activities, and the one atomic save at the end.
 #include "outbound/outbound_run.h"
 
+#include "exchange/declared_encoding_check.h"
 #include "exchange/exchange_document.h"
 #include "outbound/activity_values.h"
 #include "outbound/fecha_text.h"
@@ -82,6 +83,8 @@ OutboundResult runOutbound(const OutboundRequest& request)
     const exchange::AnsiCodePage& cp = request.codePage ? *request.codePage : exchange::AnsiCodePage::user();
 
     // A file that is not an exchange document is refused before any table is opened.
+    if (const auto refusal = exchange::checkDeclaredEncoding(request.document).refusal)
+        throw profiles::ConversionError(*refusal);
     exchange::ExchangeDocument document = loadExchangeDocument(request.document, cp);
     const std::optional<std::string> firstChildText = document.firstDataBlockChildText();
     if (!firstChildText)
