@@ -152,6 +152,8 @@ DbfTable DbfTable::open(const std::filesystem::path& file, OpenMode mode, int an
 
     impl->file = NativeFile(impl->path, NativeFile::Mode::ReadWrite);
     impl->writable = impl->file.isOpen();
+    // Another program's share mode (deny-write) is a table in use, not a read-only one.
+    if (impl->file.error() == NativeFile::Error::InUse) throw errors::tableInUse(impl->name);
     if (!impl->writable && impl->file.error() == NativeFile::Error::Denied)
         impl->file = NativeFile(impl->path, NativeFile::Mode::Read);  // a read-only table can still be read
     if (!impl->file.isOpen()) {

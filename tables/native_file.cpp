@@ -82,7 +82,8 @@ NativeFile::NativeFile(const std::filesystem::path& path, Mode mode, Links links
     if (handle_ == INVALID_HANDLE_VALUE) {
         const DWORD e = GetLastError();
         error_ = (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) ? Error::NotFound
-               : (e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION || e == ERROR_WRITE_PROTECT) ? Error::Denied
+               : e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION ? Error::InUse
+               : (e == ERROR_ACCESS_DENIED || e == ERROR_WRITE_PROTECT) ? Error::Denied
                : Error::Other;
     }
 }

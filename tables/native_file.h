@@ -11,7 +11,7 @@ namespace tables {
 class NativeFile {
 public:
     enum class Mode { Read, ReadWrite, CreateTruncate, OpenOrCreate };
-    enum class Error { None, NotFound, Denied, Link, Other };
+    enum class Error { None, NotFound, Denied, InUse, Link, Other };  // InUse: a Windows share mode
     // Refuse: a symbolic link at the path is not followed (error Link), so nothing is created or
     // opened where it points.
     enum class Links { Follow, Refuse };

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <thread>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -255,4 +258,48 @@ TEST(TableLock, WhileWritingTheConverterHoldsALockOthersSee)
         EXPECT_EQ(lockSeenByAnotherProcess(dir / "PROFT.DBF"), F_RDLCK);
     }
     EXPECT_EQ(lockSeenByAnotherProcess(dir / "PROFT.DBF"), F_UNLCK) << "released on close";
+}
+
+// Horvane runs under Wine: wineserver holds what a Windows program locks as POSIX byte-range locks, which
+// flock() never saw, so the table was replaced under it. Each test run has its own Wine prefix.
+TEST(TableLock, AWindowsProgramUnderWineHoldingTheTable)
+{
+#ifndef WINE_TABLE_HOLDER
+    GTEST_SKIP() << "wine or x86_64-w64-mingw32-gcc is not installed";
+#else
+    tabletest::TempDir dir;
+    const auto htemp = dir / "HTEMP";
+    std::filesystem::create_directories(htemp);
+    WorkingTables store(htemp, 1252);
+    store.recreate(kProft);
+    const auto sizeBefore = std::filesystem::file_size(htemp / "PROFT.DBF");
+
+    std::string windowsPath = "Z:" + (htemp / "PROFT.DBF").string();
+    for (char& c : windowsPath)
+        if (c == '/') c = '\\';
+    const std::string env = "WINEPREFIX='" + (dir / "wine").string() + "' WINEDEBUG=-all ";
+    const auto said = dir / "holder.txt";
+    const std::string start = env + "'" TABLES_WINE "' '" WINE_TABLE_HOLDER "' '" + windowsPath + "' >'" + said.string()
+                            + "' 2>/dev/null </dev/null &";
+    ASSERT_EQ(std::system(start.c_str()), 0);
+    struct StopWine {
+        std::string command;
+        ~StopWine() { (void)!std::system(command.c_str()); }
+    } stop{env + "wineserver -k 2>/dev/null; " + env + "wineserver -w 2>/dev/null"};
+
+    bool holding = false;
+    for (int i = 0; i < 1200 && !holding; ++i) {  // a fresh prefix takes a while to set up
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        holding = tabletest::readFile(said).starts_with("holding");
+    }
+    ASSERT_TRUE(holding) << tabletest::readFile(said);
+
+    const std::string inUse = "La tabla PROFT.DBF está en uso por otro programa";
+    EXPECT_EQ(errorOf([&] { store.open("PROFT", OpenMode::Exclusive); }), inUse);
+    EXPECT_EQ(errorOf([&] { store.recreate(kProft); }), inUse);
+    StagingArea staging(store);
+    staging.staging().recreate(kProft);
+    EXPECT_EQ(errorOf([&] { staging.commit({"PROFT"}); }), inUse);
+    EXPECT_EQ(std::filesystem::file_size(htemp / "PROFT.DBF"), sizeBefore);
+#endif
 }
