@@ -12,9 +12,9 @@ int wmain(int argc, wchar_t** argv)
         printf("cannot open: %lu\n", GetLastError());
         return 1;
     }
-    OVERLAPPED far = {0};
-    far.Offset = 0x7FFFFFFE; /* beyond the data, where database engines keep their lock bytes */
-    if (!LockFileEx(table, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far)) {
+    OVERLAPPED beyond = {0};
+    beyond.Offset = 0x7FFFFFFE; /* beyond the data, where database engines keep their lock bytes */
+    if (!LockFileEx(table, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &beyond)) {
         printf("cannot lock: %lu\n", GetLastError());
         return 1;
     }
