@@ -56,7 +56,8 @@ unsigned long recordedOrder(const std::filesystem::path& runFolder)
     char text[24] = {};
     const std::size_t n = in.readAt(0, text, sizeof text - 1);
     unsigned long order = 0;
-    for (std::size_t i = 0; i < n && text[i] >= '0' && text[i] <= '9' && order < 100000000000ul; ++i)
+    constexpr unsigned long kHighest = 100000000ul;  // far beyond any number of runs; fits 32 bits
+    for (std::size_t i = 0; i < n && text[i] >= '0' && text[i] <= '9' && order < kHighest; ++i)
         order = order * 10 + static_cast<unsigned long>(text[i] - '0');
     return order;
 }
