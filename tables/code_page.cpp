@@ -3,6 +3,7 @@
 
 #include "text/code_page_conversion.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -44,7 +45,7 @@ std::optional<std::string> byteToUtf8(int codePage, char byte)
 }
 
 // A character (as UTF-8) in `codePage`; nullopt when the code page has no place for it.
-std::optional<std::string> utf8ToCodePage(int codePage, const std::string& utf8)
+std::optional<std::string> utf8ToCodePage(int codePage, std::string_view utf8)
 {
     bool missing = false;
     std::string bytes = text::convertCodePage(codePage, text::Direction::Utf8ToAnsi, utf8,
@@ -56,6 +57,14 @@ std::optional<std::string> utf8ToCodePage(int codePage, const std::string& utf8)
     return bytes;
 }
 
+// A byte of one code page as the single byte of another, '?' where there is none.
+char translatedByte(int to, int from, char byte)
+{
+    const auto character = byteToUtf8(from, byte);
+    const auto out = character ? utf8ToCodePage(to, *character) : std::nullopt;
+    return out && out->size() == 1 ? (*out)[0] : '?';
+}
+
 std::array<char, 256> byteTable(int to, int from)
 {
     std::array<char, 256> table{};
@@ -63,9 +72,7 @@ std::array<char, 256> byteTable(int to, int from)
     for (int b = 0; b < 256; ++b) {
         table[static_cast<std::size_t>(b)] = static_cast<char>(b);
         if (b < 0x80 || !known) continue;
-        const auto character = byteToUtf8(from, static_cast<char>(b));
-        const auto out = character ? utf8ToCodePage(to, *character) : std::nullopt;
-        table[static_cast<std::size_t>(b)] = out && out->size() == 1 ? (*out)[0] : '?';
+        table[static_cast<std::size_t>(b)] = translatedByte(to, from, static_cast<char>(b));
     }
     return table;
 }
@@ -120,6 +127,62 @@ std::optional<ByteTranslation> translationFor(int tableCodePage, int ansiCodePag
     if (it == cache.end())
         it = cache.emplace(key, ByteTranslation{byteTable(ansiCodePage, tableCodePage), byteTable(tableCodePage, ansiCodePage)}).first;
     return it->second;
+}
+
+int codePageOfCpgText(std::string_view text)
+{
+    std::string name;
+    for (const char c : text) {
+        if (c == '\r' || c == '\n') break;
+        if (c == ' ' || c == '\t' || c == '-' || c == '_') continue;  // "ANSI 1252", "windows-1252", "UTF_8"
+        name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    if (name == "UTF8") return kUtf8CodePage;
+    if (name == "ISO88591" || name == "88591" || name == "LATIN1") return 28591;
+    for (const std::string_view prefix : {"WINDOWS", "ANSI", "OEM", "IBM", "CP", "DOS"})
+        if (name.starts_with(prefix)) {
+            name.erase(0, prefix.size());
+            break;
+        }
+    if (name.empty() || name.size() > 5 || name.find_first_not_of("0123456789") != std::string::npos) return 0;
+    const int number = std::stoi(name);
+    return text::codePageKnown(number) ? number : 0;
+}
+
+std::optional<ByteTranslation> translationForNamed(int tableCodePage, int ansiCodePage)
+{
+    if (tableCodePage == 0 || tableCodePage == kUtf8CodePage || tableCodePage == ansiCodePage) return std::nullopt;
+    if (isOemCodePage(tableCodePage)) return translationFor(tableCodePage, ansiCodePage);
+    ByteTranslation t;
+    const bool known = text::codePageKnown(tableCodePage) && text::codePageKnown(ansiCodePage);
+    for (int b = 0; b < 256; ++b) {
+        const auto i = static_cast<std::size_t>(b);
+        t.toAnsi[i] = t.fromAnsi[i] = static_cast<char>(b);
+        if (b < 0x80) continue;
+        t.toAnsi[i] = known ? translatedByte(ansiCodePage, tableCodePage, static_cast<char>(b)) : '?';
+        t.fromAnsi[i] = known ? translatedByte(tableCodePage, ansiCodePage, static_cast<char>(b)) : '?';
+    }
+    return t;
+}
+
+std::string utf8ToAnsi(std::string_view utf8, int ansiCodePage)
+{
+    const bool known = text::codePageKnown(ansiCodePage);
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            out += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const auto bytes = length > 1 && known ? utf8ToCodePage(ansiCodePage, utf8.substr(i, length)) : std::nullopt;
+        out += bytes && bytes->size() == 1 ? (*bytes)[0] : '?';
+        i += std::min(length, utf8.size() - i);
+    }
+    return out;
 }
 
 std::string ansiToUtf8(std::string_view ansi, int ansiCodePage)

@@ -19,7 +19,7 @@ class Converter {
 public:
     Converter(int codePage, Direction direction)
     {
-        const std::string ansi = "CP" + std::to_string(codePage);
+        const std::string ansi = codePage == 28591 ? std::string("ISO-8859-1") : "CP" + std::to_string(codePage);
         cd_ = direction == Direction::AnsiToUtf8 ? iconv_open("UTF-8", ansi.c_str())
                                                  : iconv_open(ansi.c_str(), "UTF-8");
     }
