@@ -18,9 +18,28 @@ std::string withFourDigitYear(std::string_view dateFormat)
     return out;
 }
 
+namespace {
+
+// "%T" (a POSIX locale's time) spelled out: Windows' C library does not know it.
+std::string withTimeSpelledOut(std::string_view pattern)
+{
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size()) {
+            const char conversion = pattern[++i];
+            out += conversion == 'T' ? std::string("%H:%M:%S") : std::string{'%', conversion};
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string formatFecha(const std::tm& moment, std::string_view dateFormat, std::string_view timeFormat)
 {
-    const std::string pattern = std::string(dateFormat) + " " + std::string(timeFormat);
+    const std::string pattern = withTimeSpelledOut(std::string(dateFormat) + " " + std::string(timeFormat));
     char buffer[256];
     const std::size_t length = std::strftime(buffer, sizeof buffer, pattern.c_str(), &moment);
     return std::string(buffer, length);

@@ -136,6 +136,8 @@ TEST(DbfTable, MissingTablesAndFieldsAreNamed)
 TEST(DbfTable, FileNamesIgnoreLetterCase)
 {
     tabletest::TempDir dir;
+    if (tabletest::namesIgnoreCase(dir.path()))
+        GTEST_SKIP() << "the file system ignores letter case itself (Windows)";
     writeSoluc(dir / "soluc.dbf", {{"A", 1, "1", "x"}});
     DbfTable t = DbfTable::open(dir / "SOLUC.DBF", OpenMode::Shared);
     EXPECT_EQ(t.tableName(), "soluc.dbf");

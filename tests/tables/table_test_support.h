@@ -31,6 +31,9 @@ CommandResult run(const std::string& commandLine);
 std::string quoted(const std::string& word);
 inline std::string quoted(const std::filesystem::path& p) { return quoted(p.string()); }
 
+// True where the file system itself ignores letter case (Windows): names in other cases are the same file.
+bool namesIgnoreCase(const std::filesystem::path& folder);
+
 // UTF-8 text of Latin-1 characters as single bytes (Windows-1252 agrees with Latin-1 on them).
 std::string latin1(const std::string& utf8);
 

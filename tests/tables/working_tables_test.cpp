@@ -52,6 +52,8 @@ std::string firstText(const WorkingTables& store, const std::string& table)
 TEST(WorkingTables, RecreateLeavesNoStaleIndexAndFindsNamesInAnyCase)
 {
     tabletest::TempDir dir;
+    if (tabletest::namesIgnoreCase(dir.path()))
+        GTEST_SKIP() << "the file system ignores letter case itself (Windows)";
     WorkingTables store(dir.path(), 1252);
     writeFile(dir / "asignomt.mdx", "stale index of a table deleted by hand");
     writeFile(dir / "proft.dbf", "an old table in lower case");
