@@ -5,6 +5,7 @@
 #include "exchange/exchange_document.h"
 #include "profiles/conversion_error.h"
 #include "school_fixture.h"
+#include "test_tools.h"
 #include "tables/working_tables.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +335,8 @@ TEST_F(OutboundRunTest, AnErrorLeavesNoNewFileAndTheTablesClosed)
 // Each result must equal the one from the same rows written by our own engine as a dBase IV table.
 TEST_F(OutboundRunTest, ReadsSolucAsOtherProgramsWriteIt)
 {
+    SKIP_WITHOUT(PYTHON3_DBF);
+    SKIP_WITHOUT(SOLUC_WRITER_LEVEL7);
     writeWorkingTables(work(), sampleSchool());
     writeFile(document(), exchangeDocument());
     const fs::path lines = dir_.path() / "soluc.txt";
@@ -353,7 +356,7 @@ TEST_F(OutboundRunTest, ReadsSolucAsOtherProgramsWriteIt)
     } cases[] = {
         {"python3-dbf, dBase III", stripped,
          [&] {
-             EXPECT_EQ(runCommand(std::string(SYSTEM_PYTHON3) + " '" SOLUC_WRITER_DB3 "' '" +
+             EXPECT_EQ(runCommand(std::string(PYTHON3_DBF) + " '" SOLUC_WRITER_DB3 "' '" +
                                   (work() / "soluc.dbf").string() + "' '" + lines.string() + "'"),
                        0);
          }},
