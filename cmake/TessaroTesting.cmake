@@ -5,7 +5,8 @@ include(GoogleTest)
 # tessaro_gtest(NAME SOURCES sources... LIBS libs... [ENVIRONMENT vars...]): one GoogleTest executable;
 # each of its cases is a CTest test of its own (ctest -R picks one). The cases are listed when CTest
 # runs, so building does not run the tests. The cases of one executable run one after another, as
-# they did when the executable was one test: some share fixed places on disk.
+# they did when the executable was one test: some share fixed places on disk. Names leave out the
+# parameter values, which print as bytes that change from run to run.
 function(tessaro_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -18,7 +19,8 @@ function(tessaro_gtest name)
     list(JOIN ARG_ENVIRONMENT "\\;" environment)
     list(APPEND properties ENVIRONMENT "${environment}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES NO_PRETTY_TYPES
+    PROPERTIES ${properties})
 endfunction()
 
 # tessaro_qtest(NAME SOURCES sources... LIBS libs...): one Qt Test executable, run offscreen.
