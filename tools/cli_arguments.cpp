@@ -1,4 +1,5 @@
-// exportar DOCUMENTO.xml [--plantilla CODIGO] [--niveles FICHERO_DBF] | importar DOCUMENTO.xml | --help
+// exportar DOCUMENTO.xml [--plantilla CODIGO] [--niveles FICHERO_DBF] [--informe FICHERO]
+// | importar DOCUMENTO.xml [--informe FICHERO] | --help
 #include "tools/cli_arguments.h"
 
 #include <algorithm>
@@ -40,17 +41,19 @@ CliCommand parseArguments(const std::vector<std::string>& args)
         std::optional<std::string>* option = nullptr;
         std::string name;
         std::optional<std::string> inlineValue;
-        for (const char* known : {"--plantilla", "--niveles"}) {
+        for (const char* known : {"--plantilla", "--niveles", "--informe"}) {
             const std::string prefix = std::string(known) + "=";
             if (arg == known || arg.starts_with(prefix)) {
                 name = known;
-                option = name == "--plantilla" ? &command.plantilla : &command.niveles;
+                option = name == "--plantilla" ? &command.plantilla
+                         : name == "--niveles" ? &command.niveles
+                                               : &command.informe;
                 if (arg.size() > name.size())
                     inlineValue = arg.substr(prefix.size());
             }
         }
         if (option) {
-            if (command.kind != CliCommand::Kind::Export)
+            if (command.kind != CliCommand::Kind::Export && option != &command.informe)
                 return usageError(name + " solo vale con exportar");
             if (option->has_value())
                 return usageError(name + " aparece dos veces");
@@ -79,14 +82,21 @@ CliCommand parseArguments(const std::vector<std::string>& args)
 std::string usageText(const std::string& program, const std::string& regionName, const std::string& levelTableFile)
 {
     return "Uso:\n"
-           "  " + program + " exportar DOCUMENTO.xml [--plantilla CODIGO] [--niveles FICHERO_DBF]\n"
-           "  " + program + " importar DOCUMENTO.xml\n"
+           "  " + program + " exportar DOCUMENTO.xml [--plantilla CODIGO] [--niveles FICHERO_DBF] [--informe FICHERO]\n"
+           "  " + program + " importar DOCUMENTO.xml [--informe FICHERO]\n"
            "\n"
            "  exportar               convierte el documento de " + regionName + " en las tablas de trabajo de Horvane\n"
            "  importar               escribe el horario resuelto por Horvane en un documento para " + regionName + "\n"
            "  --plantilla CODIGO     plantilla horaria que se aplica cuando el documento trae varias\n"
            "  --niveles FICHERO_DBF  tabla de niveles en lugar de " + levelTableFile + " junto al programa\n"
-           "  --help                 muestra esta ayuda\n";
+           "  --informe FICHERO      escribe el informe completo en FICHERO (texto UTF-8)\n"
+           "  --help                 muestra esta ayuda\n"
+           "\n"
+           "Códigos de salida:\n"
+           "  0  proceso finalizado sin pérdida de datos\n"
+           "  3  proceso finalizado con datos que no han llegado a su destino (listados en la salida de errores)\n"
+           "  1  proceso rechazado o fallido\n"
+           "  2  error de uso\n";
 }
 
 }  // namespace tools
