@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -233,6 +234,27 @@ TEST_P(CommandLine, RefusalsAndErrorsExitWithOneAndChangeNothing)
     EXPECT_EQ(noLevelTable.status, 1);
     EXPECT_EQ(noLevelTable.err, std::string(GetParam().levelTableMessage) + "\n");
     EXPECT_EQ(inbound_test::snapshot(htemp), before);
+}
+
+// Every start used to leave .tessaro-conversion.lock behind, even one refused before its work.
+TEST_P(CommandLine, LeavesNothingOfItsOwnInTheWorkingDirectory)
+{
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(htemp)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(school));
+    EXPECT_EQ(run("exportar nada.xml").status, 1);
+    EXPECT_EQ(run("importar nada.xml").status, 1);
+    EXPECT_EQ(run("exportar centro.xml --niveles nada.dbf").status, 1);
+    EXPECT_EQ(entries(), std::vector<std::string>{}) << "a refused run changes nothing";
+
+    ASSERT_EQ(run("exportar centro.xml").status, 0);
+    ASSERT_EQ(run("exportar centro.xml").status, 0);
+    for (const std::string& name : entries())
+        EXPECT_TRUE(name.ends_with(".DBF") || name.ends_with(".MDX") || name == "Tablas anteriores") << name;
 }
 
 TEST_P(CommandLine, SeveralTemplatesNeedPlantilla)
