@@ -81,11 +81,12 @@ void InboundRun::ImportCoursesAndGroups()
         const int estud = table.fieldIndex("ESTUD");
         const auto levels = readLevelTable(levelTable_, tables_.ansiCodePage());
         std::size_t rows = 0;
-        forEachRecord(document_, "CURSOS_DEL_CENTRO", report_, true, [&](const exchange::Record& record, std::size_t) {
+        forEachRecord(document_, "CURSOS_DEL_CENTRO", report_, true, [&](const exchange::Record& record,
+                                                                           std::size_t position) {
             const std::string key = record.text(0);
             std::string level = "Niv";
             std::string study;
-            if (const auto found = levels.find(wholeNumber(key, cp)); found != levels.end()) {
+            if (const auto found = levels.find(wholeNumber(key, cp, "CURSOS_DEL_CENTRO", position)); found != levels.end()) {
                 level = found->second.level.empty() ? "Niv" : found->second.level;
                 study = found->second.study;
             }

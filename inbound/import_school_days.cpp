@@ -46,11 +46,11 @@ std::size_t collectSlots(const exchange::ExchangeDocument& document, tables::Wor
     const int orden = table.fieldIndex("ORDEN");
     std::size_t rows = 0;
     std::int64_t provisional = 1;
-    forEachRecord(document, kSlots, report, true, [&](const exchange::Record& slot, std::size_t) {
+    forEachRecord(document, kSlots, report, true, [&](const exchange::Record& slot, std::size_t position) {
         if (slot.text(4) == chosen) {
             // Only the chosen template's slots are converted: a bad number elsewhere is no error.
-            const std::int32_t from = wholeNumber(slot.text(2), document.codePage());
-            const std::int32_t to = wholeNumber(slot.text(3), document.codePage());
+            const std::int32_t from = wholeNumber(slot.text(2), document.codePage(), kSlots, position);
+            const std::int32_t to = wholeNumber(slot.text(3), document.codePage(), kSlots, position);
             for (int day = 1; day <= kDaysOfWeek; ++day) {
                 table.beginAppend();
                 table.setText(field.diho, slotKey(day, provisional));

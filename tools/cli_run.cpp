@@ -4,10 +4,12 @@
 #include "inbound/inbound_run.h"
 #include "outbound/outbound_run.h"
 #include "profiles/conversion_error.h"
+#include "shell/messages.h"
 #include "shell/places.h"
 #include "tables/working_tables.h"
 #include "tools/cli_arguments.h"
 #include "tools/cli_template_chooser.h"
+#include "tools/terminal_progress.h"
 
 #include <ostream>
 
@@ -19,8 +21,30 @@ constexpr int finished = 0;
 constexpr int refused = 1;
 constexpr int usage = 2;
 
+// Every line the program writes on standard error starts with its name, as usage errors do, so that a
+// message read in a script's log says where it came from.
+// A message first clears the progress line, so it never lands in the middle of one.
+class ProgramErrors {
+public:
+    ProgramErrors(std::string_view program, std::ostream& err, TerminalProgress& progress)
+        : program_(program), err_(err), progress_(progress)
+    {
+    }
+    void say(const std::string& text)
+    {
+        progress_.finish();
+        err_ << program_ << ": " << text << "\n";
+    }
+    TerminalProgress& progress() { return progress_; }
+
+private:
+    std::string_view program_;
+    std::ostream& err_;
+    TerminalProgress& progress_;
+};
+
 int exportDocument(const CliCommand& command, const profiles::Profile& profile, std::ostream& out,
-                   std::ostream& err)
+                   ProgramErrors& err)
 {
     const auto& codePage = exchange::AnsiCodePage::user();
     const auto places = shell::placesFor(profile);
@@ -32,13 +56,17 @@ int exportDocument(const CliCommand& command, const profiles::Profile& profile, 
     request.profile = &profile;
     request.chooser = &chooser;
     request.codePage = &codePage;
+    request.progress = &err.progress();
     const auto result = inbound::runInbound(request);
+    err.progress().finish();
     switch (result.outcome) {
     case inbound::InboundOutcome::NoDocument:
-        err << "No existe archivo\n";
+        err.say(shell::messages::missingDocument(request.document));
         return refused;
     case inbound::InboundOutcome::NoLevelTable:
-        err << profile.levelTableMessage << "\n";
+        // "Reinstale" is advice for the table that comes with the program, not for one the person named.
+        err.say(command.niveles ? shell::messages::missingLevelTable(request.levelTable)
+                                : std::string(profile.levelTableMessage));
         return refused;
     case inbound::InboundOutcome::Finished:
         break;
@@ -48,20 +76,22 @@ int exportDocument(const CliCommand& command, const profiles::Profile& profile, 
 }
 
 int importDocument(const CliCommand& command, const profiles::Profile& profile, std::ostream& out,
-                   std::ostream& err)
+                   ProgramErrors& err)
 {
     const auto places = shell::placesFor(profile);
     outbound::OutboundRequest request;
     request.document = std::filesystem::path(command.document);
     request.workingDirectory = places.workingDirectory;
     request.profile = &profile;
+    request.progress = &err.progress();
     const auto result = outbound::runOutbound(request);
+    err.progress().finish();
     switch (result.outcome) {
     case outbound::OutboundOutcome::NoDocument:
-        err << "No existe archivo\n";
+        err.say(shell::messages::missingDocument(request.document));
         return refused;
     case outbound::OutboundOutcome::NoPeriodos:
-        err << profile.reimportMessage << "\n";
+        err.say(std::string(profile.reimportMessage));
         return refused;
     case outbound::OutboundOutcome::Finished:
         break;
@@ -74,7 +104,7 @@ int importDocument(const CliCommand& command, const profiles::Profile& profile, 
 }  // namespace
 
 int runCli(const std::vector<std::string>& args, const profiles::Profile& profile, std::ostream& out,
-           std::ostream& err)
+           std::ostream& err, bool errIsTerminal)
 {
     const std::string program(profile.cliName);
     const auto usageFor = [&] {
@@ -85,6 +115,9 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
     case CliCommand::Kind::Help:
         out << usageFor();
         return finished;
+    case CliCommand::Kind::Version:
+        out << program << " (" << profile.versionLabel << ")\n";
+        return finished;
     case CliCommand::Kind::UsageError:
         err << program << ": " << command.error << "\n" << usageFor();
         return usage;
@@ -92,18 +125,20 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
     case CliCommand::Kind::Import:
         break;
     }
+    TerminalProgress progress(err, program, errIsTerminal);
+    ProgramErrors errors(program, err, progress);
     try {
         // Tables left half replaced by a converter that was stopped dead are put back first.
         const std::string recovered = tables::recoverInterruptedReplacement(shell::placesFor(profile).workingDirectory);
         if (!recovered.empty())
-            err << recovered << "\n";
-        return command.kind == CliCommand::Kind::Export ? exportDocument(command, profile, out, err)
-                                                        : importDocument(command, profile, out, err);
+            errors.say(recovered);
+        return command.kind == CliCommand::Kind::Export ? exportDocument(command, profile, out, errors)
+                                                        : importDocument(command, profile, out, errors);
     } catch (const profiles::ConversionError& error) {
-        err << error.what() << "\n";
+        errors.say(error.what());
     } catch (const std::exception& error) {
         // Anything else is still an error of this run, not a crash: the tables are as they were.
-        err << "Error inesperado: " << error.what() << "\n";
+        errors.say(std::string("Error inesperado: ") + error.what());
     }
     return refused;
 }
