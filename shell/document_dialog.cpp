@@ -6,10 +6,8 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
-#include <QStyle>
 #include <QTreeView>
 
-#include <algorithm>
 
 namespace shell {
 namespace {
@@ -63,13 +61,10 @@ void fitDetailColumns(QFileDialog& dialog)
     if (!view)
         return;
     QHeaderView* header = view->header();
-    // The name takes what is left; the others are never narrower than their Spanish header.
-    for (int column = 1; column < header->count(); ++column) {
-        const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
-        const int needed = header->fontMetrics().horizontalAdvance(title) + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin)
-                           + header->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
-        header->resizeSection(column, std::max(header->sectionSize(column), needed));
-    }
+    // The name takes what is left; the others follow their Spanish header and their longest entry
+    // ("Documento XML"), as the folder's rows arrive.
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     header->setStretchLastSection(false);
 }
