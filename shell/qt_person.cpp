@@ -50,6 +50,9 @@ std::optional<std::filesystem::path> QtPerson::chooseExchangeDocument(const std:
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(QStringLiteral("*.xml"));
     dialog.setDefaultSuffix(QStringLiteral("xml"));
+    // Qt's translation says "fichero"; the program says "archivo" throughout.
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre de archivo:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Archivos de tipo:"));
     if (!previous.empty()) {
         const QFileInfo earlier(toQString(previous));
         dialog.setDirectory(earlier.absolutePath());

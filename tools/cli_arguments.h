@@ -11,8 +11,8 @@ struct CliCommand {
     enum class Kind { Help, Version, Export, Import, UsageError };
     Kind kind = Kind::UsageError;
     std::string document;                // as given (UTF-8)
-    std::optional<std::string> plantilla;  // --plantilla CODIGO (exportar only)
-    std::optional<std::string> niveles;    // --niveles FICHERO_DBF (exportar only)
+    std::optional<std::string> plantilla;  // --plantilla CÓDIGO (exportar only)
+    std::optional<std::string> niveles;    // --niveles ARCHIVO_DBF (exportar only)
     std::string error;                   // Spanish, for a usage error
 };
 

@@ -248,6 +248,7 @@ void WindowEdgesTest::fileDialogSpeaksSpanishAndHidesResultDocumentsFromExportar
 
     struct Seen {
         QStringList names, types, cutHeaders;
+        QString fileNameLabel;
     };
     const QString where = folder.dir.path();
     const auto lookAt = [&](Seen& seen, QString typed) {
@@ -256,6 +257,7 @@ void WindowEdgesTest::fileDialogSpeaksSpanishAndHidesResultDocumentsFromExportar
             dialog->setDirectory(where);
             dialog->setViewMode(QFileDialog::Detail);
             seen.names = listedNames(dialog);
+            seen.fileNameLabel = dialog->labelText(QFileDialog::FileName);
             auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
             for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
                 seen.types << view->model()->index(row, 2, view->rootIndex()).data().toString();
@@ -289,6 +291,7 @@ void WindowEdgesTest::fileDialogSpeaksSpanishAndHidesResultDocumentsFromExportar
     QVERIFY2(exportar.types.contains(QStringLiteral("Carpeta")), qPrintable(exportar.types.join(", ")));
     QVERIFY2(exportar.types.contains(QStringLiteral("Documento XML")), qPrintable(exportar.types.join(", ")));
     QVERIFY2(exportar.cutHeaders.isEmpty(), qPrintable(exportar.cutHeaders.join(", ")));
+    QCOMPARE(exportar.fileNameLabel, QStringLiteral("Nombre de archivo:"));  // one word for a file
     form.close();
 }
 
