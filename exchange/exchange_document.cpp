@@ -121,6 +121,15 @@ std::optional<std::string> ExchangeDocument::firstDataBlockChildText() const
     return impl_->codePage.fromUtf8(detail::textContent(blocks.front()->children));
 }
 
+bool ExchangeDocument::firstDataBlockChildIsGroup(std::string_view group) const
+{
+    const auto blocks = detail::dataBlocks(impl_->doc.get());
+    if (blocks.empty() || blocks.front()->children == nullptr)
+        return false;
+    const xmlNode* first = blocks.front()->children;
+    return detail::isElement(first, "grupo_datos") && detail::hasAttribute(first, "seq", group);
+}
+
 Element ExchangeDocument::replaceRoot(std::string_view name)
 {
     xmlDoc* doc = impl_->doc.get();

@@ -87,6 +87,8 @@ public:
     // The text content, as ANSI text, of the first child node of /SERVICIO/BLOQUE_DATOS;
     // nullopt when there is no BLOQUE_DATOS or it has no child.
     std::optional<std::string> firstDataBlockChildText() const;
+    // True when that first child is the group element grupo_datos[@seq="group"].
+    bool firstDataBlockChildIsGroup(std::string_view group) const;
 
     // Removes the root element and appends a new root element named `name` as the document's last
     // child, so that the declaration, comments and processing instructions outside the old root stay.

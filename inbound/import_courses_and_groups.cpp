@@ -1,5 +1,6 @@
 // ImportCoursesAndGroups: CURSOST from the school's courses (level and study from the level table),
 // then GRUPOST from the class units, each joined to its course and given a unique abbreviation.
+#include "inbound/field_watch.h"
 #include "inbound/inbound_steps.h"
 #include "inbound/record_walk.h"
 #include "inbound/whole_number.h"
@@ -80,9 +81,10 @@ void InboundRun::ImportCoursesAndGroups()
         const int clave = table.fieldIndex("CLAVE");
         const int estud = table.fieldIndex("ESTUD");
         const auto levels = readLevelTable(levelTable_, tables_.ansiCodePage());
+        FieldWatch watch(tables::schema::cursost(), {"CLAVE"}, report_, cp);
         std::size_t rows = 0;
         forEachRecord(document_, "CURSOS_DEL_CENTRO", report_, true, [&](const exchange::Record& record,
-                                                                           std::size_t position) {
+                                                                         std::size_t position) {
             const std::string key = record.text(0);
             std::string level = "Niv";
             std::string study;
@@ -91,7 +93,7 @@ void InboundRun::ImportCoursesAndGroups()
                 study = found->second.study;
             }
             table.beginAppend();
-            table.setText(clave, key);
+            table.setText(clave, watch.checked("CURSOS_DEL_CENTRO", position, "CLAVE", key, record.value(0)));
             table.setText(nivel, level);
             table.setText(curso, firstCharacters(record.text(1), 1));
             table.setText(estud, study);
@@ -114,8 +116,9 @@ void InboundRun::ImportCoursesAndGroups()
     const int clave = table.fieldIndex("CLAVE");
     const int claveCurso = table.fieldIndex("CLAVECURSO");
     const int descrip = table.fieldIndex("DESCRIP");
+    FieldWatch watch(tables::schema::grupost(), {"CLAVE", "CLAVECURSO"}, report_, cp);
     std::size_t rows = 0;
-    forEachRecord(document_, "UNIDADES", report_, true, [&](const exchange::Record& record, std::size_t) {
+    forEachRecord(document_, "UNIDADES", report_, true, [&](const exchange::Record& record, std::size_t position) {
         const std::string name = record.text(1);
         const std::string courseKey = record.text(2);
         static const CourseRow noCourse;
@@ -129,8 +132,8 @@ void InboundRun::ImportCoursesAndGroups()
         table.setText(nivel, course.level);
         table.setText(curso, course.course);
         table.setText(grupo, letter);
-        table.setText(clave, record.text(0));
-        table.setText(claveCurso, courseKey);
+        table.setText(clave, watch.checked("UNIDADES", position, "CLAVE", record.text(0), record.value(0)));
+        table.setText(claveCurso, watch.checked("UNIDADES", position, "CLAVECURSO", courseKey, record.value(2)));
         table.setText(descrip, course.study.empty()
                                    ? " " + course.level + " " + course.course + " " + letter
                                    : course.study);

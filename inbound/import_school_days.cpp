@@ -1,8 +1,10 @@
 // The last inbound step: the slots of the chosen time template become the periods of the week in
 // DIASHORAST, numbered in start order through DIASHORAST2 and its ORDEN index; the template goes to PERIODOS.
 #include "inbound/clock_text.h"
+#include "inbound/field_watch.h"
 #include "inbound/inbound_steps.h"
 #include "inbound/record_walk.h"
+#include "inbound/time_template_choice.h"
 #include "inbound/whole_number.h"
 
 #include <system_error>
@@ -44,10 +46,14 @@ std::size_t collectSlots(const exchange::ExchangeDocument& document, tables::Wor
     tables::DbfTable table = tables.open("DIASHORAST2", tables::OpenMode::Shared);
     const DayFields field(table);
     const int orden = table.fieldIndex("ORDEN");
+    // CODDIHO goes back to the regional system as the slot's code.
+    FieldWatch watch(tables::schema::diashorast2(), {"CODDIHO"}, report, document.codePage());
     std::size_t rows = 0;
     std::int64_t provisional = 1;
     forEachRecord(document, kSlots, report, true, [&](const exchange::Record& slot, std::size_t position) {
         if (slot.text(4) == chosen) {
+            watch.checked(kSlots, position, "CODDIHO", slot.text(0), slot.value(0));
+            watch.checked(kSlots, position, "TEXTOHOR", slot.text(1), slot.value(1));
             // Only the chosen template's slots are converted: a bad number elsewhere is no error.
             const std::int32_t from = wholeNumber(slot.text(2), document.codePage(), kSlots, position);
             const std::int32_t to = wholeNumber(slot.text(3), document.codePage(), kSlots, position);
@@ -108,22 +114,27 @@ std::size_t numberSlots(tables::WorkingTables& tables)
 
 // Every template record carrying the chosen code, in document order. Returns the rows written.
 std::size_t writePeriods(const std::vector<exchange::Record>& templates, tables::WorkingTables& tables,
-                         const std::string& chosen)
+                         const std::string& chosen, InboundReport& report, const exchange::AnsiCodePage& cp)
 {
+    FieldWatch watch(tables::schema::periodos(), {"CJORNADA"}, report, cp);
     tables::DbfTable table = tables.open("PERIODOS", tables::OpenMode::Shared);
     const int cjornada = table.fieldIndex("CJORNADA");
     const int jornada = table.fieldIndex("JORNADA");
     const int fecini = table.fieldIndex("FECINI");
     const int fecfin = table.fieldIndex("FECFIN");
     std::size_t rows = 0;
-    for (const exchange::Record& record : templates) {
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        const exchange::Record& record = templates[i];
         if (record.text(0) != chosen)
             continue;
+        const auto checked = [&](std::size_t p, std::string_view field) {
+            return watch.checked(kTemplates, i + 1, field, record.text(p), record.value(p));
+        };
         table.beginAppend();
-        table.setText(cjornada, record.text(0));
-        table.setText(jornada, record.text(1));
-        table.setText(fecini, record.text(2));
-        table.setText(fecfin, record.text(3));
+        table.setText(cjornada, checked(0, "CJORNADA"));
+        table.setText(jornada, checked(1, "JORNADA"));
+        table.setText(fecini, checked(2, "FECINI"));
+        table.setText(fecfin, checked(3, "FECFIN"));
         table.post();
         ++rows;
     }
@@ -134,16 +145,16 @@ std::size_t writePeriods(const std::vector<exchange::Record>& templates, tables:
 // Horvane gets no periods from a run that leaves DIASHORAST or PERIODOS empty: say so plainly.
 void noteEmptyTables(const std::string& code, std::size_t dayRows, std::size_t periodRows, InboundReport& report)
 {
-    const std::string quoted = "«" + code + "»";
+    const auto empty = [&](std::string why) {
+        report.add(report::Cause::EmptyTimeTables, std::string(kTemplates), 0, code, std::move(why));
+    };
     if (dayRows == 0 && periodRows == 0)
-        report.notes.push_back("Ninguna plantilla horaria ni ningún tramo horario del documento tiene el código "
-                               + quoted + ": DIASHORAST, DIASHORAST2 y PERIODOS quedan vacías");
+        empty("ninguna plantilla horaria ni ningún tramo horario tiene este código: DIASHORAST, DIASHORAST2 y "
+              "PERIODOS quedan vacías");
     else if (dayRows == 0)
-        report.notes.push_back("La plantilla horaria " + quoted
-                               + " no tiene tramos horarios: DIASHORAST y DIASHORAST2 quedan vacías");
+        empty("la plantilla horaria no tiene tramos horarios: DIASHORAST y DIASHORAST2 quedan vacías");
     else if (periodRows == 0)
-        report.notes.push_back("Ninguna plantilla horaria del documento tiene el código " + quoted
-                               + ": PERIODOS queda vacía");
+        empty("ninguna plantilla horaria tiene este código: PERIODOS queda vacía");
 }
 
 }  // namespace
@@ -164,18 +175,16 @@ void InboundRun::ImportSchoolDays()
         // Without a template every code would be a guess; an empty one would even match slots
         // that name no template. The three tables stay empty.
         PlantillaElegida.clear();
-        report_.notes.push_back("El documento no tiene ninguna plantilla horaria (JORNADAS_ESCOLARES): "
-                                "DIASHORAST, DIASHORAST2 y PERIODOS quedan vacías");
+        report_.add(report::Cause::EmptyTimeTables, std::string(kTemplates), 0, "",
+                    "el documento no tiene ninguna plantilla horaria: DIASHORAST, DIASHORAST2 y PERIODOS quedan "
+                    "vacías");
     } else {
-        if (templates.size() == 1) {
-            PlantillaElegida = templates.front().text(0);
-        } else {
-            PlantillaElegida.clear();  // a refused choice leaves no earlier code behind
-            PlantillaElegida = std::string(exchange::trimValue(chooser_.chooseTemplate(documentPath_)));
-        }
+        PlantillaElegida.clear();  // a refused choice leaves no earlier code behind
+        PlantillaElegida = chosenTemplate_ ? *chosenTemplate_
+                                           : chooseTimeTemplate(templates, chooser_, documentPath_, document_.codePage());
         slotRows = collectSlots(document_, tables_, PlantillaElegida, report_);
         dayRows = numberSlots(tables_);
-        periodRows = writePeriods(templates, tables_, PlantillaElegida);
+        periodRows = writePeriods(templates, tables_, PlantillaElegida, report_, document_.codePage());
         noteEmptyTables(document_.codePage().toUtf8(PlantillaElegida), dayRows, periodRows, report_);
     }
     report_.addRows("DIASHORAST", dayRows);

@@ -1,5 +1,6 @@
 // ImportSubjectAssignments: ASIGT, one row per subject and group of the subject's course, each with the
 // fixed weekly load.
+#include "inbound/field_watch.h"
 #include "inbound/inbound_steps.h"
 #include "inbound/record_walk.h"
 
@@ -73,6 +74,7 @@ void InboundRun::ImportSubjectAssignments()
     const int claveCurso = table.fieldIndex("CLAVECURSO");
     const int ctarea = table.fieldIndex("CTAREA");
     const std::string sessions(hours, '1');
+    FieldWatch watch(tables::schema::asigt(), {"CLAVE", "CLAVECURSO"}, report_, cp);
     std::size_t rows = 0;
     // Short records were reported by ImportSubjects already.
     forEachRecord(document_, "MATERIAS", report_, false, [&](const exchange::Record& record, std::size_t position) {
@@ -83,16 +85,19 @@ void InboundRun::ImportSubjectAssignments()
         // compared as the field gives it back: a cut that ends in a blank still finds its subject.
         const auto code = codes.find(asStored(name, 40));
         if (code == codes.end() || code->second.empty()) {
-            report_.skip("MATERIAS", position,
-                         code == codes.end() ? "la materia «" + cp.toUtf8(name) + "» no está en ASIGNOMT"
-                                             : "la materia «" + cp.toUtf8(name) + "» no tiene código en ASIGNOMT");
+            report_.add(report::Cause::SubjectWithoutRow, "MATERIAS", position, cp.toUtf8(name),
+                        code == codes.end() ? "no está en ASIGNOMT" : "no tiene código en ASIGNOMT");
             return;
         }
         const auto courseGroups = groups.find(courseKey);
         if (courseGroups == groups.end()) {
-            report_.skip("MATERIAS", position, "el curso «" + cp.toUtf8(courseKey) + "» no tiene grupos");
+            report_.add(report::Cause::SubjectCourseWithoutGroups, "MATERIAS", position, cp.toUtf8(name),
+                        "el curso «" + cp.toUtf8(courseKey) + "» no tiene grupos");
             return;
         }
+        // Checked once per subject, not once per row of its course's groups.
+        watch.checked("MATERIAS", position, "CLAVE", subjectKey, record.value(1));
+        watch.checked("MATERIAS", position, "CLAVECURSO", courseKey, record.value(0));
         for (const GroupRow& group : courseGroups->second) {
             table.beginAppend();
             table.setText(casig, code->second);

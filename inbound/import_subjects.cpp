@@ -1,6 +1,9 @@
-// ImportSubjects and ImportActivities: ASIGNOMT, subjects with unique short codes, then the activities.
+// ImportSubjects and ImportActivities: ASIGNOMT, subjects with unique short and long codes, then the activities.
+#include "inbound/field_watch.h"
 #include "inbound/inbound_steps.h"
 #include "inbound/record_walk.h"
+
+#include <unordered_map>
 
 namespace inbound {
 
@@ -8,6 +11,23 @@ namespace {
 constexpr std::size_t codeWidth = 4;  // COD
 constexpr std::size_t longCodeLength = 8;
 constexpr std::size_t stemLength = 3;
+constexpr std::size_t nameWidth = 40;  // NOMBRE
+
+// The long code of a subject whose first 8 characters repeat an earlier long code (ignoring letter
+// case): the name's first 8 - digits(k) characters followed by k, for the first k not yet given.
+// Dropping such a subject, as "Matemáticas II" after "Matemáticas I", lost its offers in ASIGT.
+std::string numberedLongCode(const std::string& name, const std::unordered_set<std::string>& given,
+                             const exchange::AnsiCodePage& cp)
+{
+    for (std::size_t k = 1;; ++k) {
+        const std::string number = std::to_string(k);
+        const std::string candidate =
+            firstCharacters(name, longCodeLength > number.size() ? longCodeLength - number.size() : 0) + number;
+        if (!given.contains(cp.foldCase(candidate)))
+            return candidate;
+    }
+}
+
 }  // namespace
 
 void InboundRun::ImportSubjects()
@@ -23,19 +43,27 @@ void InboundRun::ImportSubjects()
     const int nombre = table.fieldIndex("NOMBRE");
     const int estarea = table.fieldIndex("ESTAREA");
     std::size_t rows = 0;
+    FieldWatch watch(tables::schema::asignomt(), {}, report_, cp);
+    // Stored names (NOMBRE as it reads back) and the record that gave each its row.
+    std::unordered_map<std::string, std::size_t> rowOfName;
     forEachRecord(document_, "MATERIAS", report_, true, [&](const exchange::Record& record, std::size_t position) {
         const std::string name = record.text(2);
-        const std::string longCode = firstCharacters(name, longCodeLength);
-        if (!ListaCODLARGO.insert(cp.foldCase(longCode)).second) {
-            report_.skip("MATERIAS", position,
-                         "su código largo «" + cp.toUtf8(longCode) + "» repite el de una materia anterior");
+        // The same subject offered in several courses: its offers find this row by name in ASIGT.
+        const auto [earlier, isNew] = rowOfName.try_emplace(asStored(name, nameWidth), position);
+        if (!isNew) {
+            report_.add(report::Cause::SubjectSameName, "MATERIAS", position, cp.toUtf8(name),
+                        "usa la fila de la materia del registro " + std::to_string(earlier->second));
             return;
         }
+        std::string longCode = firstCharacters(name, longCodeLength);
+        if (ListaCODLARGO.contains(cp.foldCase(longCode)))
+            longCode = numberedLongCode(name, ListaCODLARGO, cp);
+        ListaCODLARGO.insert(cp.foldCase(longCode));
         const std::string code = ListaCOD->give(firstCharacters(name, codeWidth), stemLength);
         table.beginAppend();
         table.setText(cod, code);
         table.setText(codlargo, longCode);
-        table.setText(nombre, name);
+        table.setText(nombre, watch.checked("MATERIAS", position, "NOMBRE", name, record.value(2)));
         table.setLogical(estarea, false);
         table.post();
         ++rows;
@@ -53,14 +81,16 @@ void InboundRun::ImportActivities()
     const int codtarea = table.fieldIndex("CODTAREA");
     const int estarea = table.fieldIndex("ESTAREA");
     std::size_t rows = 0;
-    forEachRecord(document_, "ACTIVIDADES", report_, true, [&](const exchange::Record& record, std::size_t) {
+    // The activity's code reaches the result through CODTAREA; COD keeps only its first 4 characters.
+    FieldWatch watch(tables::schema::asignomt(), {"CODTAREA"}, report_, document_.codePage());
+    forEachRecord(document_, "ACTIVIDADES", report_, true, [&](const exchange::Record& record, std::size_t position) {
         const std::string name = record.text(2);
         const std::string code = record.text(1);
         table.beginAppend();
-        table.setText(cod, code);
+        table.setText(cod, watch.checked("ACTIVIDADES", position, "COD", code));
         table.setText(codlargo, firstCharacters(name, longCodeLength));
-        table.setText(nombre, name);
-        table.setText(codtarea, code);
+        table.setText(nombre, watch.checked("ACTIVIDADES", position, "NOMBRE", name, record.value(2)));
+        table.setText(codtarea, watch.checked("ACTIVIDADES", position, "CODTAREA", code, record.value(1)));
         table.setLogical(estarea, true);
         table.post();
         ++rows;

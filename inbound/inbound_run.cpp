@@ -3,14 +3,37 @@
 #include "inbound/inbound_run.h"
 
 #include "inbound/inbound_steps.h"
+#include "inbound/time_template_choice.h"
 #include "profiles/conversion_error.h"
 #include "tables/table_errors.h"
 
+#include <array>
 #include <stdexcept>
+#include <string_view>
 
 namespace inbound {
 
 namespace {
+
+// Every group the seven steps read.
+constexpr std::array<std::string_view, 8> groupsRead = {"MATERIAS", "ACTIVIDADES", "EMPLEADOS", "DEPENDENCIAS",
+                                                        "CURSOS_DEL_CENTRO", "UNIDADES", "JORNADAS_ESCOLARES",
+                                                        "TRAMOS_HORARIOS"};
+
+// A document with none of them (the timetable result, another program's XML) would empty every table
+// while the run said it had finished; one that lacks some still converts, and the report says which.
+void checkGroups(const exchange::ExchangeDocument& document, InboundReport& report)
+{
+    std::vector<std::string_view> missing;
+    for (const std::string_view group : groupsRead)
+        if (document.records(group).empty())
+            missing.push_back(group);
+    if (missing.size() == groupsRead.size())
+        throw profiles::ConversionError("El documento no contiene datos del centro para Horvane");
+    for (const std::string_view group : missing)
+        report.add(report::Cause::MissingGroup, std::string(group), 0, "",
+                   "el documento no trae registros de este grupo");
+}
 
 // Without a chooser nobody can answer, so a document with several templates is refused.
 class NoChooser : public TemplateChooser {
@@ -72,17 +95,24 @@ InboundResult runInbound(const InboundRequest& request)
     // One conversion at a time in the working directory; tables half replaced by a run that was
     // stopped dead are put back before anything else.
     tables::errors::requireWorkingDirectory(request.workingDirectory);
+    InboundResult result{InboundOutcome::Finished, {}};
+    checkGroups(document, result.report);
+    // The template is asked for, and an answer the document does not know refused, before any table is touched.
+    NoChooser noChooser;
+    TemplateChooser& chooser = request.chooser ? *request.chooser : noChooser;
+    const std::string chosenTemplate =
+        chooseTimeTemplate(document.records("JORNADAS_ESCOLARES"), chooser, request.document, codePage);
+
     const tables::RunLock lock = tables::RunLock::acquire(request.workingDirectory);
     const std::string recovered = tables::recoverInterruptedReplacement(lock);
 
     const tables::WorkingTables live(request.workingDirectory, codePage.number());
     tables::StagingArea staging(live);
-    NoChooser noChooser;
-    InboundResult result{InboundOutcome::Finished, {}};
     if (!recovered.empty())
         result.report.notes.push_back(recovered);
-    InboundRun run(document, request.document, staging.staging(), request.levelTable, *request.profile,
-                   request.chooser ? *request.chooser : noChooser, result.report);
+    InboundRun run(document, request.document, staging.staging(), request.levelTable, *request.profile, chooser,
+                   result.report);
+    run.useTemplate(chosenTemplate);
     run.runSteps(request.progress);
     profiles::report(request.progress, "sustituyendo las tablas", kInboundStages - 1, kInboundStages);
 

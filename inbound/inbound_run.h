@@ -4,8 +4,10 @@
 #include "exchange/ansi_text.h"
 #include "profiles/profile.h"
 #include "profiles/progress.h"
+#include "report/run_report.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,24 +24,13 @@ public:
     virtual std::string chooseTemplate(const std::filesystem::path& document) = 0;
 };
 
-// What a run did, for the person: rows written per table and every record passed over.
-struct SkippedRecord {
-    std::string group;     // the group's seq, e.g. "MATERIAS"
-    std::size_t position;  // the record's position in the group's record list, from 1
-    std::string reason;    // Spanish, UTF-8
-};
-struct InboundReport {
-    std::vector<std::pair<std::string, std::size_t>> rowsWritten;  // table name, rows, in creation order
-    std::vector<SkippedRecord> skipped;
-    std::vector<std::string> notes;  // Spanish, UTF-8 (e.g. no time template in the document)
-    std::string backupFolder;        // where the replaced tables were kept, when they were
+// What an inbound run did: rows per table, the records of each cause, where the replaced tables went.
+struct InboundReport : report::RunReport {
+    InboundReport() : RunReport("Datos que no han llegado a Horvane") {}
+    std::string backupFolder;  // where the replaced tables were kept, when they were
 
-    // Adds `rows` to the count of `table`, which joins the list at its first mention.
-    void addRows(std::string_view table, std::size_t rows);
-    // Records a passed-over record of `group` at `position` (from 1), with a Spanish UTF-8 reason.
-    void skip(std::string_view group, std::size_t position, std::string reason);
-    // The report as Spanish lines for the person (UTF-8).
-    std::string describe() const;
+    // The whole report for the person (UTF-8): at most `perCause` records of each cause, all when unset.
+    std::string describe(std::optional<std::size_t> perCause = std::nullopt) const;
 };
 
 enum class InboundOutcome {

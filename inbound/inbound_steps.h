@@ -36,6 +36,8 @@ public:
     void ImportSchoolDays();
 
     const std::string& plantillaElegida() const { return PlantillaElegida; }
+    // The template chosen before the steps ran; ImportSchoolDays then asks nobody.
+    void useTemplate(std::string code) { chosenTemplate_ = std::move(code); }
 
 private:
     const exchange::ExchangeDocument& document_;
@@ -51,6 +53,7 @@ private:
     std::optional<AbbreviationList> ListaCOD;
     std::unordered_set<std::string> ListaCODLARGO;
     std::string PlantillaElegida;
+    std::optional<std::string> chosenTemplate_;
 };
 
 }  // namespace inbound

@@ -10,7 +10,21 @@
 
 namespace inbound {
 
-inline constexpr const char* tooFewDatos = "tiene menos de 2 datos";
+// A record with fewer than 2 dato is passed over. One that carries a value is lost data (a teacher,
+// room or group that never reaches Horvane); an empty one carries nothing and is only a notice.
+inline void reportShortRecord(const exchange::Record& record, std::string_view group, std::size_t position,
+                              InboundReport& report)
+{
+    for (std::size_t p = 0; p < record.size(); ++p) {
+        const std::string value(exchange::trimValue(record.value(p)));
+        if (!value.empty()) {
+            report.add(report::Cause::ShortRecordWithData, std::string(group), position, value,
+                       "tiene menos de 2 datos y no se convierte");
+            return;
+        }
+    }
+    report.add(report::Cause::ShortRecordWithoutData, std::string(group), position, "", "tiene menos de 2 datos");
+}
 
 // Calls accept(record, position) for every record of `group` with 2 or more dato, position from 1.
 // Shorter records are passed over; they go to the report unless an earlier step reported them already.
@@ -22,7 +36,7 @@ void forEachRecord(const exchange::ExchangeDocument& document, std::string_view 
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (records[i].size() < 2) {
             if (reportShortRecords)
-                report.skip(group, i + 1, tooFewDatos);
+                reportShortRecord(records[i], group, i + 1, report);
             continue;
         }
         accept(records[i], i + 1);

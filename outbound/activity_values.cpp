@@ -22,9 +22,12 @@ ActivityValues workOutActivity(const TimetableEntry& entry, WorkingLookups& look
     }
 
     v.activityCode = entry.tarea;
+    v.isActivity = !isBlank(entry.tarea);
     if (isBlank(entry.tarea))
-        if (const std::string* code = lookups.activityCode(entry.asig))
+        if (const std::string* code = lookups.activityCode(entry.asig)) {
             v.activityCode = *code;
+            v.isActivity = !isBlank(*code);
+        }
 
     std::string startTime;
     std::string endTime;

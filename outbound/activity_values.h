@@ -32,6 +32,7 @@ struct ActivityValues {
     bool assignmentFound = false;
     bool slotFound = false;
     bool groupFound = false;
+    bool isActivity = false;  // a duty or other activity (TAREA, or CODTAREA of its ASIGNOMT row): no subject, no group
 };
 
 // Values start empty for every entry, so a missing row never carries the previous activity's values.

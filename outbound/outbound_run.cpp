@@ -12,6 +12,7 @@
 #include "tables/table_errors.h"
 #include "tables/working_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -67,6 +68,43 @@ TemplateDates readTemplateDates(const tables::WorkingTables& store)
     return dates;
 }
 
+// The academic year is the first N characters of BLOQUE_DATOS's first child, as Horvane's users have
+// always had it; a first child that is not ANNO_ACADEMICO, or a text that is not digits, puts another
+// value there (the school's code, for one), so the report says so.
+void checkAcademicYear(const exchange::ExchangeDocument& document, const std::string& firstChildText,
+                       const std::string& academicYear, OutboundReport& report)
+{
+    const auto& cp = document.codePage();
+    const std::string_view text = exchange::trimValue(firstChildText);
+    const std::string taken = "el resultado lleva «" + cp.toUtf8(academicYear) + "» como curso académico";
+    if (!document.firstDataBlockChildIsGroup("ANNO_ACADEMICO"))
+        report.add(report::Cause::AcademicYearDoubtful, "BLOQUE_DATOS", 0, "",
+                   "su primer elemento no es el grupo ANNO_ACADEMICO; " + taken);
+    else if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        report.add(report::Cause::AcademicYearDoubtful, "ANNO_ACADEMICO", 0, cp.toUtf8(text),
+                   "no es un número; " + taken);
+}
+
+// A placed entry's joins that failed. A duty (guardia, biblioteca...) has no subject or group by nature;
+// a lesson without them, or any entry without its slot, reaches the result with empty values.
+void reportMissingJoins(const TimetableEntry& entry, const ActivityValues& values, const std::string& teacher,
+                        std::size_t position, const exchange::AnsiCodePage& cp, OutboundReport& report)
+{
+    const std::string group = "SOLUC, profesor " + cp.toUtf8(teacher);
+    const std::string name = cp.toUtf8(entry.asig) + (entry.codgrupo.empty() ? "" : " / " + cp.toUtf8(entry.codgrupo));
+    using report::Cause;
+    if (!values.assignmentFound)
+        report.add(values.isActivity ? Cause::DutyWithoutAssignment : Cause::LessonWithoutAssignment, group, position,
+                   name, "ninguna fila de ASIGT tiene esta asignatura y este grupo: X_MATERIAOMG y X_OFERTAMATRIG quedan vacíos");
+    if (!values.groupFound)
+        report.add(values.isActivity ? Cause::DutyWithoutGroup : Cause::LessonWithoutGroup, group, position, name,
+                   "el grupo no está en GRUPOST: X_UNIDAD queda vacío");
+    if (!values.slotFound)
+        report.add(Cause::EntryWithoutSlot, group, position, name,
+                   "el tramo " + cp.toUtf8(entry.dayText) + "/" + std::to_string(entry.slot.get())
+                       + " no está en DIASHORAST: N_DIASEMANA y X_TRAMO quedan vacíos");
+}
+
 }  // namespace
 
 std::filesystem::path resultFileFor(const std::filesystem::path& document)
@@ -106,6 +144,7 @@ OutboundResult runOutbound(const OutboundRequest& request)
 
     tables::DbfTable& proft = open[Proft];
     OutboundReport report;
+    checkAcademicYear(document, *firstChildText, academicYear, report);
     const std::size_t teacherCount = proft.count();
     const std::string fecha = request.fixedFecha ? *request.fixedFecha : currentFecha(cp);
     TimetableDocument timetable(document, fecha, academicYear, teacherCount);
@@ -125,7 +164,9 @@ OutboundResult runOutbound(const OutboundRequest& request)
         report.entries += rows.size();
 
         std::size_t activityNumber = 0;
+        std::size_t position = 0;
         for (const TimetableEntry& entry : rows) {
+            ++position;
             if (entry.day.get() == 0)
                 continue;
             entries->checkPlacedEntryFields();
@@ -135,6 +176,7 @@ OutboundResult runOutbound(const OutboundRequest& request)
             report.missingAssignment += !values.assignmentFound;
             report.missingSlot += !values.slotFound;
             report.missingGroup += !values.groupFound;
+            reportMissingJoins(entry, values, proft.text(abrev), position, cp, report);
         }
         timetable.endTeacher();
     }
@@ -144,23 +186,14 @@ OutboundResult runOutbound(const OutboundRequest& request)
     report.resultFile = resultFileFor(request.document);
     profiles::report(request.progress, "guardando el documento de resultado", teacherCount, teacherCount);
     document.save(report.resultFile);
+    const std::u8string path = report.resultFile.u8string();
+    report.countLines = {"Documento de resultado: " + std::string(path.begin(), path.end()),
+                         "Profesores: " + std::to_string(report.teachers),
+                         "Entradas del horario: " + std::to_string(report.entries),
+                         "Entradas colocadas (actividades escritas): " + std::to_string(report.placedEntries)};
     return {OutboundOutcome::Finished, std::move(report)};
 }
 
-std::string OutboundReport::describe() const
-{
-    std::string text;
-    if (!resultFile.empty()) {
-        const std::u8string path = resultFile.u8string();
-        text += "Documento de resultado: " + std::string(path.begin(), path.end()) + "\n";
-    }
-    text += "Profesores: " + std::to_string(teachers) + "\n";
-    text += "Entradas del horario: " + std::to_string(entries) + "\n";
-    text += "Entradas colocadas (actividades escritas): " + std::to_string(placedEntries) + "\n";
-    text += "Actividades sin asignatura del grupo en ASIGT: " + std::to_string(missingAssignment) + "\n";
-    text += "Actividades sin tramo horario en DIASHORAST: " + std::to_string(missingSlot) + "\n";
-    text += "Actividades sin grupo en GRUPOST: " + std::to_string(missingGroup) + "\n";
-    return text;
-}
+std::string OutboundReport::describe(std::optional<std::size_t> perCause) const { return full(perCause); }
 
 }  // namespace outbound

@@ -4,6 +4,7 @@
 #include "exchange/ansi_text.h"
 #include "profiles/profile.h"
 #include "profiles/progress.h"
+#include "report/run_report.h"
 
 #include <filesystem>
 #include <optional>
@@ -11,7 +12,9 @@
 
 namespace outbound {
 
-struct OutboundReport {
+// What an outbound run did: the counts, then the records of each cause.
+struct OutboundReport : report::RunReport {
+    OutboundReport() : RunReport("Datos que no han llegado al documento de resultado") {}
     std::size_t teachers = 0;
     std::size_t entries = 0;        // SOLUC rows of all teachers
     std::size_t placedEntries = 0;  // entries with DIA not 0, one activity each
@@ -19,8 +22,9 @@ struct OutboundReport {
     std::size_t missingSlot = 0;
     std::size_t missingGroup = 0;
     std::filesystem::path resultFile;
-    // Spanish lines for the person (UTF-8): the result file, then the counts.
-    std::string describe() const;
+    // The whole report for the person (UTF-8): the result file and the counts, then at most `perCause`
+    // records of each cause, all when unset.
+    std::string describe(std::optional<std::size_t> perCause = std::nullopt) const;
 };
 
 enum class OutboundOutcome {

@@ -21,6 +21,10 @@
 namespace shell {
 namespace {
 
+// The details under "Proceso finalizado" show this many records of each cause and the count of the rest;
+// the command-line converter's --informe has them all.
+constexpr std::size_t shownPerCause = 20;
+
 constexpr int windowHelpContext = 3;
 
 // Hands the inbound run's question to the window's chooser, with the normal cursor while the person
@@ -227,7 +231,7 @@ void TMForm::BExportarClick()
             person_->tell(std::string(profile_.levelTableMessage));
             break;
         case inbound::InboundOutcome::Finished:
-            finished(result.report.describe());
+            finished(result.report.describe(shownPerCause));
             break;
         }
     });
@@ -253,7 +257,7 @@ void TMForm::BImportarClick()
             person_->tell(std::string(profile_.reimportMessage));
             break;
         case outbound::OutboundOutcome::Finished:
-            finished(result.report.describe());
+            finished(result.report.describe(shownPerCause));
             break;
         }
     });

@@ -1,4 +1,5 @@
-// exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] | importar DOCUMENTO.xml | --help | --version
+// exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] [--informe ARCHIVO]
+// | importar DOCUMENTO.xml [--informe ARCHIVO] | --help | -h | --version
 #include "tools/cli_arguments.h"
 
 #include <algorithm>
@@ -56,17 +57,19 @@ CliCommand parseArguments(const std::vector<std::string>& args)
         std::optional<std::string>* option = nullptr;
         std::string name;
         std::optional<std::string> inlineValue;
-        for (const char* known : {"--plantilla", "--niveles"}) {
+        for (const char* known : {"--plantilla", "--niveles", "--informe"}) {
             const std::string prefix = std::string(known) + "=";
             if (arg == known || arg.starts_with(prefix)) {
                 name = known;
-                option = name == "--plantilla" ? &command.plantilla : &command.niveles;
+                option = name == "--plantilla" ? &command.plantilla
+                         : name == "--niveles" ? &command.niveles
+                                               : &command.informe;
                 if (arg.size() > name.size())
                     inlineValue = arg.substr(prefix.size());
             }
         }
         if (option) {
-            if (command.kind != CliCommand::Kind::Export)
+            if (command.kind != CliCommand::Kind::Export && option != &command.informe)
                 return usageError(name + " solo vale con exportar");
             if (option->has_value())
                 return usageError(name + " aparece dos veces");
@@ -95,8 +98,8 @@ CliCommand parseArguments(const std::vector<std::string>& args)
 std::string usageText(const std::string& program, const std::string& regionName, const std::string& levelTableFile)
 {
     return "Uso:\n"
-           "  " + program + " exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF]\n"
-           "  " + program + " importar DOCUMENTO.xml\n"
+           "  " + program + " exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] [--informe ARCHIVO]\n"
+           "  " + program + " importar DOCUMENTO.xml [--informe ARCHIVO]\n"
            "  " + program + " --help | -h | --version\n"
            "\n"
            "Órdenes (en mayúsculas o minúsculas):\n"
@@ -108,6 +111,7 @@ std::string usageText(const std::string& program, const std::string& regionName,
            "Opciones:\n"
            "  --plantilla CÓDIGO     plantilla horaria que se aplica cuando el documento trae varias\n"
            "  --niveles ARCHIVO_DBF  tabla de niveles en lugar de " + levelTableFile + " junto al programa\n"
+           "  --informe ARCHIVO      escribe el informe completo en ARCHIVO (texto UTF-8)\n"
            "  -h, --help             muestra esta ayuda\n"
            "  --version              muestra la versión\n"
            "\n"
@@ -123,7 +127,8 @@ std::string usageText(const std::string& program, const std::string& regionName,
            "  0  terminado, sin pérdida de datos\n"
            "  1  rechazado o interrumpido por un error: las tablas quedan como estaban\n"
            "  2  uso incorrecto de la orden\n"
-           "  3  terminado, pero con datos perdidos (se enumeran en la salida de errores)\n";
+           "  3  terminado, pero con datos que no han llegado a su destino (se enumeran en la salida\n"
+           "     de errores)\n";
 }
 
 }  // namespace tools

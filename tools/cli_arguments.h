@@ -13,6 +13,7 @@ struct CliCommand {
     std::string document;                // as given (UTF-8)
     std::optional<std::string> plantilla;  // --plantilla CÓDIGO (exportar only)
     std::optional<std::string> niveles;    // --niveles ARCHIVO_DBF (exportar only)
+    std::optional<std::string> informe;    // --informe ARCHIVO: the whole report, UTF-8 text (both commands)
     std::string error;                   // Spanish, for a usage error
 };
 

@@ -11,6 +11,8 @@
 #include "tools/cli_template_chooser.h"
 #include "tools/terminal_progress.h"
 
+#include <fstream>
+#include <optional>
 #include <ostream>
 
 namespace tools {
@@ -20,6 +22,28 @@ namespace {
 constexpr int finished = 0;
 constexpr int refused = 1;
 constexpr int usage = 2;
+constexpr int finishedWithLoss = 3;
+
+// The summary on standard output, each lost record also on standard error, the whole report in the
+// --informe file. Exit 3 tells a script that the run finished but data did not arrive.
+int finish(const report::RunReport& report, const std::string& wholeReport, const std::string& closingLines,
+           std::ostream& out, std::ostream& err, std::ostream* reportFile)
+{
+    out << "Proceso finalizado\n" << report.summary() << closingLines;
+    for (const std::string& line : report.lostLines())
+        err << line << "\n";
+    if (reportFile)
+        *reportFile << "Proceso finalizado\n" << wholeReport;
+    return report.lostData() ? finishedWithLoss : finished;
+}
+
+std::string linesOf(const std::vector<std::string>& notes)
+{
+    std::string text;
+    for (const std::string& note : notes)
+        text += note + "\n";
+    return text;
+}
 
 // Every line the program writes on standard error starts with its name, as usage errors do, so that a
 // message read in a script's log says where it came from.
@@ -36,6 +60,12 @@ public:
         err_ << program_ << ": " << text << "\n";
     }
     TerminalProgress& progress() { return progress_; }
+    // For the report's own lines, which follow the progress line's clearing too.
+    std::ostream& stream()
+    {
+        progress_.finish();
+        return err_;
+    }
 
 private:
     std::string_view program_;
@@ -44,7 +74,7 @@ private:
 };
 
 int exportDocument(const CliCommand& command, const profiles::Profile& profile, std::ostream& out,
-                   ProgramErrors& err)
+                   ProgramErrors& err, std::ostream* reportFile)
 {
     const auto& codePage = exchange::AnsiCodePage::user();
     const auto places = shell::placesFor(profile);
@@ -71,12 +101,15 @@ int exportDocument(const CliCommand& command, const profiles::Profile& profile, 
     case inbound::InboundOutcome::Finished:
         break;
     }
-    out << "Proceso finalizado\n" << result.report.describe();
-    return finished;
+    const auto& report = result.report;
+    std::string closing = linesOf(report.notes);
+    if (!report.backupFolder.empty())
+        closing += "Las tablas anteriores se guardaron en " + report.backupFolder + "\n";
+    return finish(report, report.describe(), closing, out, err.stream(), reportFile);
 }
 
 int importDocument(const CliCommand& command, const profiles::Profile& profile, std::ostream& out,
-                   ProgramErrors& err)
+                   ProgramErrors& err, std::ostream* reportFile)
 {
     const auto places = shell::placesFor(profile);
     outbound::OutboundRequest request;
@@ -97,8 +130,8 @@ int importDocument(const CliCommand& command, const profiles::Profile& profile, 
         break;
     }
     // The report names the result document first.
-    out << "Proceso finalizado\n" << result.report.describe();
-    return finished;
+    return finish(result.report, result.report.describe(), linesOf(result.report.notes), out, err.stream(),
+                  reportFile);
 }
 
 }  // namespace
@@ -127,20 +160,39 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
     }
     TerminalProgress progress(err, program, errIsTerminal);
     ProgramErrors errors(program, err, progress);
+    // Opened before the run: a report that cannot be written refuses the run before any table is touched.
+    std::optional<std::ofstream> reportFile;
+    if (command.informe) {
+        reportFile.emplace(std::filesystem::path(*command.informe), std::ios::binary | std::ios::trunc);
+        if (!*reportFile) {
+            errors.say("No se puede escribir el informe " + *command.informe);
+            return refused;
+        }
+    }
+    std::ostream* reportStream = reportFile ? &*reportFile : nullptr;
+    const auto refusal = [&](const std::string& text) {
+        errors.say(text);
+        if (reportStream)
+            *reportStream << text << "\n";
+        return refused;
+    };
     try {
         // Tables left half replaced by a converter that was stopped dead are put back first.
         const std::string recovered = tables::recoverInterruptedReplacement(shell::placesFor(profile).workingDirectory);
         if (!recovered.empty())
             errors.say(recovered);
-        return command.kind == CliCommand::Kind::Export ? exportDocument(command, profile, out, errors)
-                                                        : importDocument(command, profile, out, errors);
+        const int status = command.kind == CliCommand::Kind::Export
+                               ? exportDocument(command, profile, out, errors, reportStream)
+                               : importDocument(command, profile, out, errors, reportStream);
+        if (reportFile && !reportFile->flush())
+            return refusal("No se ha podido escribir el informe " + *command.informe);
+        return status;
     } catch (const profiles::ConversionError& error) {
-        errors.say(error.what());
+        return refusal(error.what());
     } catch (const std::exception& error) {
         // Anything else is still an error of this run, not a crash: the tables are as they were.
-        errors.say(std::string("Error inesperado: ") + error.what());
+        return refusal(std::string("Error inesperado: ") + error.what());
     }
-    return refused;
 }
 
 }  // namespace tools

@@ -280,8 +280,15 @@ class SampleTimetable(unittest.TestCase):
                 dst.write(src.read())
             environment = dict(os.environ, WINEPREFIX=prefix)
             # The level table is the one the build put beside the converter.
-            subprocess.run([CLI, "exportar", document, "--plantilla", SAMPLE_TEMPLATE],
-                           check=True, env=environment, capture_output=True)
+            exported = subprocess.run([CLI, "exportar", document, "--plantilla", SAMPLE_TEMPLATE],
+                                      env=environment, capture_output=True, text=True)
+            # Finished; the only data lost are the two subjects of a course without groups. Subjects
+            # whose names share their first eight letters all keep their rows.
+            self.assertEqual(exported.returncode, 3, exported.stderr)
+            lost = exported.stderr.splitlines()
+            self.assertEqual(len(lost), 2, exported.stderr)
+            for line in lost:
+                self.assertTrue(line.startswith("Materias cuyo curso no tiene grupos"), line)
 
             regenerated = os.path.join(prefix, "SOLUC.DBF")
             subprocess.run([sys.executable, os.path.join(EXAMPLES, "generate_soluc.py"), tables,

@@ -113,25 +113,4 @@ TEST(WholeNumber, ReadsDecimalKeysAndRefusesTheRest)
     }
 }
 
-TEST(InboundReport, DescribesRowsSkippedRecordsAndNotes)
-{
-    inbound::InboundReport report;
-    report.addRows("ASIGNOMT", 3);
-    report.addRows("PROFT", 1);
-    report.addRows("ASIGNOMT", 2);
-    report.skip("MATERIAS", 4, "tiene menos de 2 datos");
-    report.skip("UNIDADES", 12, "otro motivo");
-    report.notes.push_back("Una nota.");
-    EXPECT_EQ(report.describe(),
-              "Filas escritas por tabla:\n"
-              "  ASIGNOMT: 5 filas\n"
-              "  PROFT: 1 fila\n"
-              "Registros omitidos: 2\n"
-              "  MATERIAS, registro 4: tiene menos de 2 datos\n"
-              "  UNIDADES, registro 12: otro motivo\n"
-              "Una nota.\n");
-
-    EXPECT_EQ(inbound::InboundReport{}.describe(), "Filas escritas por tabla:\nRegistros omitidos: ninguno\n");
-}
-
 }  // namespace

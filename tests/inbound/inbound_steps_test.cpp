@@ -1,18 +1,37 @@
 // The six steps over small documents: what lands in each table, in which order, and what is skipped.
 #include "inbound_fixture.h"
 
+#include "profiles/conversion_error.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
 using inbound_test::Group;
 using inbound_test::InboundScene;
 using inbound_test::Values;
+using report::Cause;
+
+// The findings of `groups`, as cause, group, position and name, leaving out the causes in `except`.
+using Found = std::tuple<Cause, std::string, std::size_t, std::string>;
+std::vector<Found> findingsOf(const inbound::InboundReport& report, std::initializer_list<std::string_view> groups,
+                              std::initializer_list<Cause> except = {})
+{
+    std::vector<Found> found;
+    for (const auto& f : report.findings)
+        if (std::find(groups.begin(), groups.end(), f.group) != groups.end()
+            && std::find(except.begin(), except.end(), f.cause) == except.end())
+            found.emplace_back(f.cause, f.group, f.position, f.name);
+    return found;
+}
 
 const std::string name45 = "Ampliacion de Matematicas para el Bachillera";  // 44, then one more
 const std::string nameBlankAt40 = "Geografia e Historia del Mundo Actual y de Cuarto";
 
-TEST(ImportSubjects, GivesUniqueCodesAndDropsRepeatedLongCodes)
+TEST(ImportSubjects, GivesUniqueCodesAndNumbersRepeatedLongCodes)
 {
     InboundScene scene;
     scene.writeDocument({{"MATERIAS",
@@ -32,7 +51,8 @@ TEST(ImportSubjects, GivesUniqueCodesAndDropsRepeatedLongCodes)
                            {"1", "22", name45 + "X"},
                            {"1", "23", ""},
                            {"1", "24", ""},
-                           {"1", "25"}}},
+                           {"1", "25"},
+                           {"1", "26", "ef"}}},
                          {"ACTIVIDADES", {{"0", "GUARD01", "Biblioteca"}, {"0", "GUARD01", "Recreo"}, {"0"}}}});
     const auto result = scene.run();
 
@@ -42,45 +62,66 @@ TEST(ImportSubjects, GivesUniqueCodesAndDropsRepeatedLongCodes)
                   {"Len1", "Lenguaje", "Lenguaje", "", "", "F"},
                   {"Len2", "Lengua E", "Lengua Extranjera", "", "", "F"},
                   {"Mate", "Matemáti", "Matemáticas I", "", "", "F"},
+                  // A long code that repeats one given before, in any letter case, is numbered: the
+                  // subject keeps its row and its offers reach ASIGT.
+                  {"Mat1", "Matemát1", "Matemáticas II", "", "", "F"},
                   {"Tecn", "Tecnolog", "Tecnologia", "", "", "F"},
+                  {"TEC1", "TECNOLO1", "TECNOLOGIA II", "", "", "F"},
                   {"Dibu", "Dibujo", "Dibujo", "", "", "F"},
                   {"DIB1", "DIBUJO T", "DIBUJO TECNICO", "", "", "F"},
                   {"EF", "EF", "EF", "", "", "F"},
                   {"EFX", "EFX", "EFX", "", "", "F"},
                   {"Quím", "Química", "Química", "", "", "F"},
                   {"Ampl", "Ampliaci", name45.substr(0, 40), "", "", "F"},
+                  // Only a name stored exactly like an earlier one gets no row: the two empty names after
+                  // this one (the last has two dato and reads as empty) share it.
                   {"", "", "", "", "", "F"},
+                  {"ef1", "ef1", "ef", "", "", "F"},
                   {"GUAR", "Bibliote", "Biblioteca", "", "GUARD01", "T"},
                   {"GUAR", "Recreo", "Recreo", "", "GUARD01", "T"},
               }));
-    // The first six are these two steps'; the subjects without groups follow.
-    const auto& skipped = result.report.skipped;
-    ASSERT_GE(skipped.size(), 7u);
-    EXPECT_EQ(skipped[6].reason, "el curso «1» no tiene grupos");
-    EXPECT_EQ(skipped[0].group, "MATERIAS");
-    EXPECT_EQ(skipped[0].position, 5u);
-    EXPECT_EQ(skipped[0].reason, "su código largo «Matemáti» repite el de una materia anterior");
-    EXPECT_EQ(skipped[1].position, 7u);
-    EXPECT_EQ(skipped[2].position, 12u);
-    EXPECT_EQ(skipped[2].reason, "tiene menos de 2 datos");
-    EXPECT_EQ(skipped[3].position, 16u);  // the second empty name
-    EXPECT_EQ(skipped[4].position, 17u);  // two dato: the name reads as empty, a third one
-    EXPECT_EQ(skipped[4].reason, "su código largo «» repite el de una materia anterior");
-    EXPECT_EQ(skipped[5].group, "ACTIVIDADES");
-    EXPECT_EQ(skipped[5].position, 3u);
+    EXPECT_EQ(findingsOf(result.report, {"MATERIAS", "ACTIVIDADES"}, {Cause::SubjectCourseWithoutGroups}),
+              (std::vector<Found>{
+                  {Cause::ShortRecordWithData, "MATERIAS", 12, "1"},
+                  {Cause::ValueCut, "MATERIAS", 14, name45 + "X"},
+                  {Cause::SubjectSameName, "MATERIAS", 16, ""},
+                  {Cause::SubjectSameName, "MATERIAS", 17, ""},
+                  {Cause::ValueCut, "ACTIVIDADES", 1, "GUARD01"},  // COD; CODTAREA keeps the whole code
+                  {Cause::ValueCut, "ACTIVIDADES", 2, "GUARD01"},
+                  {Cause::ShortRecordWithData, "ACTIVIDADES", 3, "0"},
+                  // The empty name's row has an empty code: its offers cannot reach ASIGT.
+                  {Cause::SubjectWithoutRow, "MATERIAS", 15, ""},
+                  {Cause::SubjectWithoutRow, "MATERIAS", 16, ""},
+                  {Cause::SubjectWithoutRow, "MATERIAS", 17, ""},
+              }));
 }
 
-TEST(ImportSubjects, EmptyDocumentGroupsGiveEmptyTables)
+TEST(InboundRun, ADocumentWithoutTheSchoolsGroupsIsRefusedOneLackingSomeConverts)
 {
     InboundScene scene;
     scene.writeDocument({{"OTRO", {{"a", "b"}}}});
+    try {
+        scene.run();
+        ADD_FAILURE() << "not refused";
+    } catch (const profiles::ConversionError& error) {
+        EXPECT_STREQ(error.what(), "El documento no contiene datos del centro para Horvane");
+    }
+    EXPECT_FALSE(std::filesystem::exists(scene.htemp() / "ASIGNOMT.DBF"));
+
+    scene.writeDocument({{"EMPLEADOS", {{"E1", "2001", "", "Ana", "Bel", "Cruz"}}}});
     const auto result = scene.run();
-    for (const char* table : {"ASIGNOMT", "PROFT", "AULAT", "CURSOST", "GRUPOST", "ASIGT"}) {
+    for (const char* table : {"ASIGNOMT", "AULAT", "CURSOST", "GRUPOST", "ASIGT"}) {
         SCOPED_TRACE(table);
         EXPECT_TRUE(std::filesystem::exists(scene.htemp() / (std::string(table) + ".DBF")));
         EXPECT_TRUE(scene.rows(table, {}).empty());
     }
-    EXPECT_EQ(result.report.rowsWritten.front(), (std::pair<std::string, std::size_t>{"ASIGNOMT", 0}));
+    std::vector<std::string> missing;
+    for (const auto& f : result.report.findings)
+        if (f.cause == Cause::MissingGroup)
+            missing.push_back(f.group);
+    EXPECT_EQ(missing, (std::vector<std::string>{"MATERIAS", "ACTIVIDADES", "DEPENDENCIAS", "CURSOS_DEL_CENTRO",
+                                                 "UNIDADES", "JORNADAS_ESCOLARES", "TRAMOS_HORARIOS"}));
+    EXPECT_TRUE(result.report.lostData());
 }
 
 TEST(ImportTeachers, BuildsNamesAndAbbreviationsFromTheNameParts)
@@ -111,9 +152,10 @@ TEST(ImportTeachers, BuildsNamesAndAbbreviationsFromTheNameParts)
                   // Two dato: the name parts read as empty.
                   {"", " ,", "", "", "E9", "2009"},
               }));
-    ASSERT_EQ(result.report.skipped.size(), 1u);
-    EXPECT_EQ(result.report.skipped[0].group, "EMPLEADOS");
-    EXPECT_EQ(result.report.skipped[0].position, 7u);
+    // The identifier cut to its 10 characters no longer names the teacher in the result: lost data.
+    EXPECT_EQ(findingsOf(result.report, {"EMPLEADOS"}),
+              (std::vector<Found>{{Cause::ShortRecordWithData, "EMPLEADOS", 7, "E7"},
+                                  {Cause::KeyFieldCut, "EMPLEADOS", 8, "12345678901"}}));
 }
 
 TEST(ImportRooms, TakesTheCodeOrTheNameAndNumbersTakenOnes)
@@ -200,10 +242,12 @@ TEST_F(CoursesAndGroups, LooksCoursesUpByNumberAndJoinsUnitsToThem)
                   {"Larg", "", "", "", "o", "U7", "1234567890", "   o"},
                   {"Sin", "", "", "", "o", "U8", "", "   o"},
               }));
-    ASSERT_EQ(result.report.skipped.size(), 2u);
-    EXPECT_EQ(result.report.skipped[0].group, "CURSOS_DEL_CENTRO");
-    EXPECT_EQ(result.report.skipped[1].group, "UNIDADES");
-    EXPECT_EQ(result.report.skipped[1].position, 9u);
+    const auto shortRecords = findingsOf(result.report, {"CURSOS_DEL_CENTRO", "UNIDADES"},
+                                         {Cause::KeyFieldCut, Cause::ValueCut});
+    ASSERT_EQ(shortRecords.size(), 2u);
+    EXPECT_EQ(std::get<1>(shortRecords[0]), "CURSOS_DEL_CENTRO");
+    EXPECT_EQ(std::get<1>(shortRecords[1]), "UNIDADES");
+    EXPECT_EQ(std::get<2>(shortRecords[1]), 9u);
 }
 
 TEST(ImportSubjectAssignments, JoinsEverySubjectWithTheGroupsOfItsCourse)
@@ -245,28 +289,50 @@ TEST(ImportSubjectAssignments, JoinsEverySubjectWithTheGroupsOfItsCourse)
                         {"Leng", "1 A", "M3", "1"}, {"Leng", "1 B", "M3", "1"}, {"Leng", "1 C", "M3", "1"},
                         {"Geog", "1 A", "M5", "1"}, {"Geog", "1 B", "M5", "1"}, {"Geog", "1 C", "M5", "1"},
                         {"Ampl", "1 A", "M6", "1"}, {"Ampl", "1 B", "M6", "1"}, {"Ampl", "1 C", "M6", "1"},
+                        // Another letter case is another name: its own row, so its offers arrive.
+                        {"len1", "1 A", "M7", "1"}, {"len1", "1 B", "M7", "1"}, {"len1", "1 C", "M7", "1"},
                     }));
     EXPECT_EQ(rows[0][5], "Niv");  // the group's level and course, read from GRUPOST
     EXPECT_EQ(rows[0][6], "1");
     EXPECT_EQ(rows[1][7], "B");
 
-    std::vector<std::pair<std::size_t, std::string>> skipped;
-    for (const auto& record : result.report.skipped)
-        if (record.group == "MATERIAS")
-            skipped.emplace_back(record.position, record.reason);
-    const std::vector<std::pair<std::size_t, std::string>> expected{
-        {3, "su código largo «Lengua» repite el de una materia anterior"},
-        {7, "su código largo «lengua» repite el de una materia anterior"},
-        {8, "tiene menos de 2 datos"},
-        {4, "el curso «3» no tiene grupos"},
-        {7, "la materia «lengua» no está en ASIGNOMT"},
-        {9, "el curso «12345678901» no tiene grupos"},
-    };
-    EXPECT_EQ(skipped, expected);
+    EXPECT_EQ(findingsOf(result.report, {"MATERIAS"}, {Cause::ValueCut}),
+              (std::vector<Found>{
+                  {Cause::SubjectSameName, "MATERIAS", 3, "Lengua"},
+                  {Cause::ShortRecordWithData, "MATERIAS", 8, "1"},
+                  {Cause::SubjectCourseWithoutGroups, "MATERIAS", 4, "Música"},
+                  {Cause::SubjectCourseWithoutGroups, "MATERIAS", 9, "Física"},
+              }));
     const std::vector<std::pair<std::string, std::size_t>> firstRows(result.report.rowsWritten.begin(),
                                                                       result.report.rowsWritten.begin() + 6);
     EXPECT_EQ(firstRows, (std::vector<std::pair<std::string, std::size_t>>{
-                             {"ASIGNOMT", 7}, {"PROFT", 0}, {"AULAT", 0}, {"CURSOST", 1}, {"GRUPOST", 5}, {"ASIGT", 13}}));
+                             {"ASIGNOMT", 8}, {"PROFT", 0}, {"AULAT", 0}, {"CURSOST", 1}, {"GRUPOST", 5}, {"ASIGT", 16}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InboundReport, ReplacedCharactersAndCutValuesNameTableFieldAndValueBeforeAndAfter)
+{
+    // Windows-1252 has no Ω nor Ł: they are written as "?", as always, but no longer silently.
+    InboundScene scene;
+    scene.writeDocument({{"EMPLEADOS", {{"123456789012", "01/09/2024", "", "Łopez", "Gil", "Ana"}}},
+                         {"DEPENDENCIAS", {{"Z9", "Sala Ω"}}}});
+    const auto result = scene.run();
+    EXPECT_EQ(scene.rows("PROFT", {"X_EMPLEADO", "NOMBRE"}), (std::vector<Values>{{"1234567890", "?opez Gil, Ana"}}));
+    std::vector<std::tuple<Cause, std::string, std::size_t, std::string, std::string>> found;
+    for (const auto& f : result.report.findings)
+        if (f.cause != Cause::MissingGroup && f.cause != Cause::EmptyTimeTables)
+            found.emplace_back(f.cause, f.group, f.position, f.name, f.why);
+    EXPECT_EQ(found, (decltype(found){
+                         {Cause::CharacterReplaced, "EMPLEADOS", 1, "Łopez Gil, Ana", "PROFT.NOMBRE recibe «?opez Gil, Ana»"},
+                         {Cause::KeyFieldCut, "EMPLEADOS", 1, "123456789012",
+                          "PROFT.X_EMPLEADO guarda 10 caracteres: «1234567890»"},
+                         {Cause::CharacterReplaced, "DEPENDENCIAS", 1, "Sala Ω", "AULAT.NOMBRE recibe «Sala ?»"},
+                     }));
+    EXPECT_EQ(report::infoOf(Cause::KeyFieldCut).block, report::Block::Lost);
+    EXPECT_EQ(report::infoOf(Cause::CharacterReplaced).block, report::Block::Notice);
 }
 
 }  // namespace

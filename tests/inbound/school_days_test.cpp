@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using schooldays_test::Records;
@@ -58,9 +60,10 @@ TEST_F(SchoolDaysTest, ChosenSlotsAreNumberedInStartOrderAfterCollectingInDocume
     EXPECT_EQ(run_->plantillaElegida(), "JC");
     EXPECT_TRUE(chooser_.asked.empty());
 
-    ASSERT_EQ(report_.skipped.size(), 1u);
-    EXPECT_EQ(report_.skipped[0].group, "TRAMOS_HORARIOS");
-    EXPECT_EQ(report_.skipped[0].position, 3u);
+    ASSERT_EQ(report_.findings.size(), 1u);
+    EXPECT_EQ(report_.findings[0].cause, report::Cause::ShortRecordWithData);
+    EXPECT_EQ(report_.findings[0].group, "TRAMOS_HORARIOS");
+    EXPECT_EQ(report_.findings[0].position, 3u);
     EXPECT_EQ(report_.rowsWritten, (std::vector<std::pair<std::string, std::size_t>>{
                                        {"DIASHORAST", 28}, {"DIASHORAST2", 28}, {"PERIODOS", 1}}));
     EXPECT_TRUE(report_.notes.empty());
@@ -88,49 +91,81 @@ TEST_F(SchoolDaysTest, TwoTemplatesAskTheChooserAndEveryRecordWithTheCodeGoesToP
     Rows cut;
     addWeek(cut, "1", "CODIGO-LAR", "Un texto de vei", "08:00", "08:55", "55");
     EXPECT_EQ(read("DIASHORAST"), cut);
+
+    // Every cut is listed once per record, not once per day; the slot's code goes back to the regional
+    // system, so its cut is lost data.
+    std::vector<std::tuple<report::Cause, std::string, std::size_t, std::string, std::string>> cuts;
+    for (const auto& f : report_.findings)
+        cuts.emplace_back(f.cause, f.group, f.position, f.name, f.why);
+    using C = report::Cause;
+    EXPECT_EQ(cuts, (decltype(cuts){
+                        {C::KeyFieldCut, "TRAMOS_HORARIOS", 1, "CODIGO-LARGO-DEL-TRAMO",
+                         "DIASHORAST2.CODDIHO guarda 10 caracteres: «CODIGO-LAR»"},
+                        {C::ValueCut, "TRAMOS_HORARIOS", 1, "Un texto de veinte c",
+                         "DIASHORAST2.TEXTOHOR guarda 15 caracteres: «Un texto de vei»"},
+                        {C::ValueCut, "JORNADAS_ESCOLARES", 3, longName,
+                         "PERIODOS.JORNADA guarda 40 caracteres: «" + std::string(40, 'n') + "»"},
+                        {C::ValueCut, "JORNADAS_ESCOLARES", 3, "30/06/2026 y algo más",
+                         "PERIODOS.FECFIN guarda 10 caracteres: «30/06/2026»"},
+                    }));
 }
 
-TEST_F(SchoolDaysTest, AChoiceThatMatchesNothingLeavesTablesEmptyAndSaysSo)
+TEST_F(SchoolDaysTest, AChoiceTheDocumentDoesNotHaveIsRefusedWithItsCodes)
 {
+    // These used to end "finished" with empty tables: the person never learnt that the timetable was gone.
     const struct {
         const char* name;
-        Records templates;
-        Records slots;
         std::string answer;
-        std::size_t periods;
-        std::string note;
+        std::string error;
     } cases[] = {
-        {"no template", {}, {{"T1", "Primera", "480", "535", ""}}, "", 0,
-         "El documento no tiene ninguna plantilla horaria (JORNADAS_ESCOLARES): DIASHORAST, DIASHORAST2 y "
-         "PERIODOS quedan vacías"},
-        {"typed code in another letter case",
-         {{"Mañana", "M", "", ""}, {"Tarde", "T", "", ""}},
-         {{"T1", "Primera", "480", "535", "Mañana"}},
-         "mañana", 0,
-         "Ninguna plantilla horaria ni ningún tramo horario del documento tiene el código «mañana»: "
-         "DIASHORAST, DIASHORAST2 y PERIODOS quedan vacías"},
-        {"template without slots",
-         {{"Vacía", "Sin tramos", "01/09/2025", "30/06/2026"}},
-         {{"T1", "Primera", "480", "535", "Otra"}},
-         "", 1,
-         "La plantilla horaria «Vacía» no tiene tramos horarios: DIASHORAST y DIASHORAST2 quedan vacías"},
-        {"slots without their template",
-         {{"A", "A", "", ""}, {"B", "B", "", ""}},
-         {{"T1", "Primera", "480", "535", "C"}},
-         "C", 0,
-         "Ninguna plantilla horaria del documento tiene el código «C»: PERIODOS queda vacía"},
+        {"typed code in another letter case", "mañana",
+         "El documento no tiene la plantilla horaria «mañana»; no se ha cambiado ninguna tabla. Sus plantillas "
+         "son:\n  Mañana: M\n  Tarde: T"},
+        {"slots without their template", "C",
+         "El documento no tiene la plantilla horaria «C»; no se ha cambiado ninguna tabla. Sus plantillas "
+         "son:\n  Mañana: M\n  Tarde: T"},
+        {"no answer", "", "El documento no tiene la plantilla horaria «»; no se ha cambiado ninguna tabla. Sus "
+                          "plantillas son:\n  Mañana: M\n  Tarde: T"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
         chooser_.answer = ansi(c.answer);
-        run(document(c.templates, c.slots));
-        EXPECT_EQ(read("PERIODOS").size(), c.periods);
-        if (c.note.find("DIASHORAST") != std::string::npos) {
-            EXPECT_TRUE(read("DIASHORAST").empty());
-            EXPECT_TRUE(read("DIASHORAST2").empty());
+        try {
+            run(document({{"Mañana", "M", "", ""}, {"Tarde", "T", "", ""}}, {{"T1", "Primera", "480", "535", "C"}}));
+            ADD_FAILURE() << "not refused";
+        } catch (const profiles::ConversionError& error) {
+            EXPECT_EQ(error.what(), c.error);
         }
-        EXPECT_EQ(report_.notes, std::vector<std::string>{c.note});
+    }
+}
+
+TEST_F(SchoolDaysTest, TablesLeftEmptyAreANotice)
+{
+    const struct {
+        const char* name;
+        Records templates;
+        std::size_t periods;
+        std::string code;
+        std::string why;
+    } cases[] = {
+        {"no template", {}, 0, "",
+         "el documento no tiene ninguna plantilla horaria: DIASHORAST, DIASHORAST2 y PERIODOS quedan vacías"},
+        {"template without slots", {{"Vacía", "Sin tramos", "01/09/2025", "30/06/2026"}}, 1, "Vacía",
+         "la plantilla horaria no tiene tramos horarios: DIASHORAST y DIASHORAST2 quedan vacías"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        run(document(c.templates, {{"T1", "Primera", "480", "535", "Otra"}}));
+        EXPECT_EQ(read("PERIODOS").size(), c.periods);
+        EXPECT_TRUE(read("DIASHORAST").empty());
+        EXPECT_TRUE(read("DIASHORAST2").empty());
+        ASSERT_EQ(report_.findings.size(), 1u);
+        EXPECT_EQ(report_.findings[0].cause, report::Cause::EmptyTimeTables);
+        EXPECT_EQ(report_.findings[0].name, c.code);
+        EXPECT_EQ(report_.findings[0].why, c.why);
+        EXPECT_FALSE(report_.lostData());
     }
 }
 

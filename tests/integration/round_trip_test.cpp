@@ -107,14 +107,15 @@ TEST(RoundTrip, RealisticSchoolKeysReachTheResultDocument)
     const auto slots = ansiRows(dir / "DIASHORAST.DBF", {"DIA", "HORA", "CODDIHO"});
     const auto groups = ansiRows(dir / "GRUPOST.DBF", {"ABREV", "CLAVE"});
     ASSERT_EQ(proft.size(), 6u);
-    ASSERT_EQ(asigt.size(), 25u);
+    ASSERT_EQ(asigt.size(), 33u);  // 25 before subjects sharing eight letters kept their rows
     ASSERT_EQ(slots.size(), 42u);  // six slots on each of the seven days
     ASSERT_EQ(groups.size(), 6u);
 
     // The school's own keys, straight from its document.
     const std::set<std::string> employees{"00012345", "00023456", "00034567", "00045678", "00056789", "00067890"};
     const std::set<std::string> units{"20001", "20002", "20003", "20004", "20005", "20006"};
-    const std::set<std::string> offers{"3012", "3013", "4001"};
+    // 4002 reaches the result only since subjects sharing their first eight letters keep their rows.
+    const std::set<std::string> offers{"3012", "3013", "4001", "4002"};
     const std::map<std::string, Slot> tramos{{"1", {"510", "565"}}, {"2", {"565", "620"}}, {"R", {"620", "650"}},
                                              {"3", {"650", "705"}}, {"4", {"705", "760"}}, {"5", {"760", "815"}}};
 
@@ -161,8 +162,8 @@ TEST(RoundTrip, RealisticSchoolKeysReachTheResultDocument)
     request.fixedFecha = "15/07/2024 10:00:00";
     const outbound::OutboundResult result = outbound::runOutbound(request);
     ASSERT_EQ(result.outcome, outbound::OutboundOutcome::Finished);
-    EXPECT_EQ(result.report.entries, 25u);
-    EXPECT_EQ(result.report.placedEntries, 17u);
+    EXPECT_EQ(result.report.entries, 33u);
+    EXPECT_EQ(result.report.placedEntries, 22u);
     EXPECT_EQ(result.report.missingAssignment + result.report.missingSlot + result.report.missingGroup, 0u);
 
     std::string xmllint;
@@ -195,7 +196,72 @@ TEST(RoundTrip, RealisticSchoolKeysReachTheResultDocument)
             ++placed;
         }
     }
-    EXPECT_EQ(placed, 17u);
+    EXPECT_EQ(placed, 22u);
 }
 
 }  // namespace
+
+TEST(RoundTrip, SubjectsWhoseNamesShareEightLettersBothReachTheResult)
+{
+    // Matemáticas I and II, offered in two courses, once dropped the second for its long code: its
+    // lessons never reached ASIGT nor the result.
+    inbound_test::InboundScene scene;
+    inbound_test::writeLevelTable(scene.levelTable(), {{3012, "BACH", "Bachillerato"}, {4001, "BACH", ""}});
+    scene.writeDocument({
+        {"MATERIAS",
+         {{"3012", "S1", "Matemáticas I"}, {"4001", "S2", "Matemáticas II"}, {"4001", "S3", "Matemáticas I"}}},
+        {"ACTIVIDADES", {{"0", "GUARD", "Guardia"}}},
+        {"EMPLEADOS", {{"00012345", "01/09/2024", "", "Ana", "Bel", "Cruz"}}},
+        {"DEPENDENCIAS", {{"A1", "Aula 1"}}},
+        {"CURSOS_DEL_CENTRO", {{"3012", "1º Bachillerato"}, {"4001", "2º Bachillerato"}}},
+        {"UNIDADES", {{"U1", "1 BACH A", "3012"}, {"U2", "2 BACH A", "4001"}}},
+        {"JORNADAS_ESCOLARES", {{"J1", "Mañana", "01/09/2024", "30/06/2025"}}},
+        {"TRAMOS_HORARIOS", {{"T1", "1ª", "510", "565", "J1"}, {"T2", "2ª", "565", "620", "J1"}}},
+    });
+    const auto inboundResult = scene.run();
+    EXPECT_FALSE(inboundResult.report.lostData()) << inboundResult.report.describe();
+
+    const auto dir = scene.htemp();
+    EXPECT_EQ(ansiRows(dir / "ASIGNOMT.DBF", {"COD", "CODLARGO"}),
+              (std::vector<Values>{{"Mate", "Matem\xE1ti"}, {"Mat1", "Matem\xE1t1"}, {"GUAR", "Guardia"}}));
+    const auto asigt = ansiRows(dir / "ASIGT.DBF", {"CASIG", "CGRUP", "CLAVE", "CLAVECURSO"});
+    ASSERT_EQ(asigt.size(), 3u);
+    EXPECT_EQ(asigt[0], (Values{"Mate", "1 BA", "S1", "3012"}));
+    EXPECT_EQ(asigt[1][0], "Mat1");
+    EXPECT_EQ(asigt[1][2], "S2");
+    EXPECT_EQ(asigt[2][0], "Mate");  // the same name in the other course shares the first row
+    EXPECT_EQ(asigt[2][2], "S3");
+
+    const std::string teacher = ansiRows(dir / "PROFT.DBF", {"ABREV"}).at(0).at(0);
+    tables::DbfTable::create(dir / "SOLUC.DBF", outbound_test::solucSchema());
+    {
+        auto t = tables::DbfTable::open(dir / "SOLUC.DBF", tables::OpenMode::Exclusive);
+        int hora = 0;
+        for (const Values& row : asigt) {
+            t.beginAppend();
+            t.setText(t.fieldIndex("PROF"), teacher);
+            t.setText(t.fieldIndex("DIA"), "1");
+            t.setText(t.fieldIndex("HORA"), std::to_string(++hora % 2 + 1));
+            t.setText(t.fieldIndex("ASIG"), row[0]);
+            t.setText(t.fieldIndex("CODGRUPO"), row[1]);
+            t.post();
+        }
+        t.close();
+    }
+    outbound::OutboundRequest request;
+    request.document = scene.document();
+    request.workingDirectory = dir;
+    request.profile = &profiles::rayuela();
+    request.codePage = &inbound_test::cp1252();
+    request.fixedFecha = "15/07/2024 10:00:00";
+    const outbound::OutboundResult result = outbound::runOutbound(request);
+    ASSERT_EQ(result.outcome, outbound::OutboundOutcome::Finished);
+    EXPECT_FALSE(result.report.lostData()) << result.report.describe();
+    const auto teachers = readResult(result.report.resultFile);
+    ASSERT_EQ(teachers.size(), 1u);
+    std::vector<std::pair<std::string, std::string>> subjects;
+    for (const Dato& activity : teachers[0].activities)
+        subjects.emplace_back(activity.at("X_MATERIAOMG"), activity.at("X_OFERTAMATRIG"));
+    EXPECT_EQ(subjects, (std::vector<std::pair<std::string, std::string>>{
+                            {"S1", "3012"}, {"S2", "4001"}, {"S3", "4001"}}));
+}

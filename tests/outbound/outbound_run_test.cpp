@@ -98,6 +98,7 @@ protected:
     std::string runToResult(const profiles::Profile& profile = profiles::rayuela())
     {
         const auto outcome = run(profile);
+        lastReport = outcome.report;
         EXPECT_EQ(outcome.outcome, outbound::OutboundOutcome::Finished);
         std::string diagnostics;
         EXPECT_TRUE(wellFormedForXmllint(result(), &diagnostics)) << diagnostics;
@@ -116,6 +117,7 @@ protected:
     }
 
     TempDir dir_;
+    outbound::OutboundReport lastReport;  // of the last runToResult
 };
 
 TEST_F(OutboundRunTest, JoinsEveryPlacedEntryIntoTheTeachersTimetables)
@@ -137,14 +139,20 @@ TEST_F(OutboundRunTest, JoinsEveryPlacedEntryIntoTheTeachersTimetables)
     EXPECT_EQ(report.missingGroup, 1u);
     EXPECT_EQ(report.resultFile, result());
     const std::u8string path = result().u8string();
-    EXPECT_EQ(report.describe(),
+    EXPECT_EQ(report.summary(),
               "Documento de resultado: " + std::string(path.begin(), path.end()) + "\n"
               "Profesores: 4\n"
               "Entradas del horario: 9\n"
               "Entradas colocadas (actividades escritas): 6\n"
-              "Actividades sin asignatura del grupo en ASIGT: 2\n"
-              "Actividades sin tramo horario en DIASHORAST: 1\n"
-              "Actividades sin grupo en GRUPOST: 1\n");
+              "Datos que no han llegado al documento de resultado:\n"
+              "  Clases sin asignatura del grupo en ASIGT: 2\n"
+              "  Clases sin grupo en GRUPOST: 1\n"
+              "  Entradas sin tramo horario en DIASHORAST: 1\n"
+              "Avisos:\n"
+              "  Curso académico tomado de un dato dudoso: 1\n");
+    EXPECT_EQ(report.lostLines().back(),
+              "Entradas sin tramo horario en DIASHORAST: SOLUC, profesor ANA, registro 4, «MAT / 1A»: el tramo 3/1 no "
+              "está en DIASHORAST: N_DIASEMANA y X_TRAMO quedan vacíos");
 
     // Markup characters are escaped in the file and read back unchanged.
     const auto readBack = exchange::ExchangeDocument::load(result(), cp1252());
@@ -229,19 +237,24 @@ TEST_F(OutboundRunTest, KeepsTheDeclaredEncodingAndWhatStandsOutsideTheRoot)
 
 class AcademicYearTest : public OutboundRunTest, public ::testing::WithParamInterface<const profiles::Profile*> {};
 
-TEST_P(AcademicYearTest, IsTheFirstChildsTextCutToTheProfilesLength)
+TEST_P(AcademicYearTest, IsTheFirstChildsTextCutToTheProfilesLengthAndADoubtfulOneIsANotice)
 {
     const profiles::Profile& profile = *GetParam();
     writeWorkingTables(work(), sampleSchool());
     const struct {
         std::string firstChild;
         std::string rayuela, yedra;
+        std::string notice;  // the start of the report's why; empty: no notice
     } cases[] = {
-        {R"(<grupo_datos seq="ANNO_ACADEMICO"><dato>2023-24</dato></grupo_datos>)", "2023-", "2023"},
-        {R"(<grupo_datos seq="ANNO_ACADEMICO"><dato>2023</dato><dato>2024</dato></grupo_datos>)", "20232", "2023"},
-        {R"(<grupo_datos seq="ANNO_ACADEMICO"><dato>23</dato></grupo_datos>)", "23", "23"},
-        {R"(<grupo_datos seq="ANNO"><dato>A&amp;&lt;B</dato></grupo_datos>)", "A&amp;&lt;B", "A&amp;&lt;B"},
-        {R"(<grupo_datos seq="ANNO"/>)", "", ""},
+        {R"(<grupo_datos seq="ANNO_ACADEMICO"><dato>2023-24</dato></grupo_datos>)", "2023-", "2023", "no es un número"},
+        {R"(<grupo_datos seq="ANNO_ACADEMICO"><dato>2023</dato><dato>2024</dato></grupo_datos>)", "20232", "2023", ""},
+        {R"(<grupo_datos seq="ANNO_ACADEMICO"><dato>23</dato></grupo_datos>)", "23", "23", ""},
+        {R"(<grupo_datos seq="ANNO"><dato>A&amp;&lt;B</dato></grupo_datos>)", "A&amp;&lt;B", "A&amp;&lt;B",
+         "su primer elemento no es el grupo ANNO_ACADEMICO"},
+        {R"(<grupo_datos seq="ANNO"/>)", "", "", "su primer elemento no es el grupo ANNO_ACADEMICO"},
+        // The school's code standing first used to give its first digits as the year, silently.
+        {R"(<grupo_datos seq="CENTRO"><dato>10099871</dato></grupo_datos>)", "10099", "1009",
+         "su primer elemento no es el grupo ANNO_ACADEMICO"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firstChild);
@@ -250,6 +263,19 @@ TEST_P(AcademicYearTest, IsTheFirstChildsTextCutToTheProfilesLength)
         EXPECT_NE(runToResult(profile).find("<grupo_datos seq=\"ANNO_ACADEMICO\">" + dato("C_ANNO", expected) +
                                             "</grupo_datos>"),
                   std::string::npos);
+        std::vector<std::string> notices;
+        for (const auto& f : lastReport.findings)
+            if (f.cause == report::Cause::AcademicYearDoubtful)
+                notices.push_back(f.why);
+        if (c.notice.empty()) {
+            EXPECT_TRUE(notices.empty());
+        } else {
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_TRUE(notices[0].starts_with(c.notice)) << notices[0];
+            if (expected.find('&') == std::string::npos) {  // the result holds it escaped, the report as text
+                EXPECT_NE(notices[0].find("el resultado lleva «" + expected + "»"), std::string::npos) << notices[0];
+            }
+        }
     }
 }
 

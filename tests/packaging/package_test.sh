@@ -57,9 +57,11 @@ check_package() {
   local wine=$tmp/wine-$package
   mkdir -p "$wine/drive_c/HTEMP" "$tmp/doc-$package"
   cp "$sample" "$tmp/doc-$package/centro.xml"
-  local out
-  out=$(cd /; WINEPREFIX=$wine "$root/usr/bin/$cli" exportar "$tmp/doc-$package/centro.xml" --plantilla 4711) \
-    || fail "$cli exportar: $out"
+  local out status=0
+  # 3: finished, with the sample's two subjects of a course without groups listed as lost.
+  out=$(cd /; WINEPREFIX=$wine "$root/usr/bin/$cli" exportar "$tmp/doc-$package/centro.xml" --plantilla 4711 2>/dev/null) \
+    || status=$?
+  [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || fail "$cli exportar: $out"
   grep -q "Proceso finalizado" <<<"$out" || fail "$cli exportar no termina: $out"
   for t in PROFT ASIGT GRUPOST DIASHORAST PERIODOS; do
     ls "$wine/drive_c/HTEMP" | grep -i "^$t.dbf$" >/dev/null || fail "$cli exportar no deja $t"

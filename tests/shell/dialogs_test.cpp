@@ -272,15 +272,13 @@ void DialogsTest::realInboundRun()
     std::filesystem::create_directories(places.workingDirectory);
     inbound_test::writeLevelTable(places.levelTable, {});
     const QString school = folder.file("escuela.xml");
-    QFile xml(school);
-    QVERIFY(xml.open(QIODevice::WriteOnly));
-    xml.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><SERVICIO><BLOQUE_DATOS>"
-              "<grupo_datos seq=\"MATERIAS\"><grupo_datos><dato>1</dato><dato>M1</dato><dato>Lengua</dato>"
-              "</grupo_datos><grupo_datos><dato>1</dato></grupo_datos></grupo_datos>"
-              "<grupo_datos seq=\"JORNADAS_ESCOLARES\"><grupo_datos><dato>J1</dato><dato>Jornada</dato>"
-              "<dato>01/09/2024</dato><dato>30/06/2025</dato></grupo_datos></grupo_datos>"
-              "</BLOQUE_DATOS></SERVICIO>");
-    xml.close();
+    // 23 subjects of a course without groups: the details show 20 of them and the count of the rest.
+    std::vector<inbound_test::Values> subjects{{"1", "M1", "Lengua"}, {"1"}};
+    for (int i = 3; i <= 23; ++i)
+        subjects.push_back({"1", "M" + std::to_string(i), "Materia " + std::to_string(i)});
+    inbound_test::writeFile(school.toStdString(),
+                            inbound_test::exchangeXml({{"MATERIAS", subjects},
+                                                       {"JORNADAS_ESCOLARES", {{"J1", "Jornada", "01/09/2024", "30/06/2025"}}}}));
 
     TMForm form(profiles::rayuela(), places);
     form.FormCreate({});
@@ -293,13 +291,18 @@ void DialogsTest::realInboundRun()
 
     QCOMPARE(message.text, QStringLiteral("Proceso finalizado"));
     QCOMPARE(message.title, QStringLiteral("Tessaro"));
-    QVERIFY2(message.detailed.startsWith(QLatin1String("Filas escritas por tabla:\n  ASIGNOMT: 1 fila\n")),
-             qPrintable(message.detailed));
-    QVERIFY2(message.detailed.contains(QLatin1String("MATERIAS, registro 2: tiene menos de 2 datos")),
-             qPrintable(message.detailed));
+    const QString& details = message.detailed;
+    QVERIFY2(details.startsWith(QLatin1String("Filas escritas por tabla:\n  ASIGNOMT: 22 filas\n")), qPrintable(details));
+    for (const char* line : {"Datos que no han llegado a Horvane:\n",
+                             "  Registros con datos pero con menos de 2 valores, no convertidos: 1\n",
+                             "  Materias cuyo curso no tiene grupos (sin oferta en ASIGT): 22\n",
+                             "MATERIAS, registro 2, «1»: tiene menos de 2 datos y no se convierte\n",
+                             "MATERIAS, registro 21, «Materia 21»: el curso «1» no tiene grupos\n  ... y 2 más\n"})
+        QVERIFY2(details.contains(QString::fromUtf8(line)), line);
+    QVERIFY(!details.contains(QLatin1String("Materia 22")));
     QCOMPARE(form.resultFlag(), 1);
     auto asignomt = tables::DbfTable::open(places.workingDirectory / "ASIGNOMT.DBF", tables::OpenMode::Shared);
-    QCOMPARE(asignomt.count(), std::size_t{1});
+    QCOMPARE(asignomt.count(), std::size_t{22});
     asignomt.first();
     QCOMPARE(QString::fromStdString(asignomt.text(asignomt.fieldIndex("COD"))), QStringLiteral("Leng"));
     asignomt.close();

@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -64,13 +65,14 @@ protected:
 };
 
 const std::vector<Group> school{
-    {"MATERIAS", {{"1", "M1", "Lengua"}, {"1", "M2"}, {"1", "M3", "Matemáticas"}}},
+    {"MATERIAS", {{"1", "M1", "Lengua"}, {"1", "M3", "Matemáticas"}}},
     {"EMPLEADOS", {{"E1", "2001", "", "Ana", "Bel", "Cruz"}}},
     {"DEPENDENCIAS", {{"A1", "Aula 1"}}},
     {"CURSOS_DEL_CENTRO", {{"1", "1 ESO"}}},
     {"UNIDADES", {{"U1", "1 ESO A", "1"}, {"U2", "1 ESO B", "1"}}},
     {"JORNADAS_ESCOLARES", {{"J1", "Jornada de mañana", "01/09/2024", "30/06/2025"}}},
     {"TRAMOS_HORARIOS", {{"T1", "1ª", "510", "565", "J1"}}},
+    {"ACTIVIDADES", {{"0", "GUARD", "Guardia"}}},
 };
 
 TEST_P(CommandLine, ExportarRebuildsTheWorkingTables)
@@ -82,13 +84,48 @@ TEST_P(CommandLine, ExportarRebuildsTheWorkingTables)
     EXPECT_EQ(output.err, "");
     EXPECT_TRUE(output.out.starts_with("Proceso finalizado\nFilas escritas por tabla:\n  ASIGNOMT: 3 filas\n"))
         << output.out;
-    EXPECT_NE(output.out.find("\n  MATERIAS, registro 2: la materia «» no tiene código en ASIGNOMT\n"),
+    EXPECT_NE(output.out.find("\nDatos que no han llegado a Horvane: ninguno\nAvisos:\n"
+                              "  Valores cortados al ancho del campo: 1\n"),
               std::string::npos)
         << output.out;
     EXPECT_EQ(inbound_test::readRows(htemp / "ASIGT.DBF", {"CASIG", "CGRUP"}),
               (std::vector<Values>{{"Leng", "1 ES"}, {"Leng", "1 E1"}, {"Mate", "1 ES"}, {"Mate", "1 E1"}}));
     EXPECT_EQ(inbound_test::readRows(htemp / "CURSOST.DBF", {"NIVEL"}), (std::vector<Values>{{"ESO"}}));
     EXPECT_FALSE(std::filesystem::exists(htemp / "JORNADAS.DBF"));
+}
+
+TEST_P(CommandLine, LostDataExitsWithThreeListsItOnStandardErrorAndInTheReportFile)
+{
+    // A subject without a name gets a row without a code, so its offers never reach ASIGT; and the
+    // document brings no activities.
+    auto lossy = school;
+    lossy[0].records.insert(lossy[0].records.begin() + 1, {"1", "M2"});
+    lossy.pop_back();
+    inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(lossy));
+    const auto output = run("exportar centro.xml --informe informe.txt");
+    EXPECT_EQ(output.status, 3);
+    EXPECT_NE(output.out.find("\nDatos que no han llegado a Horvane:\n"
+                              "  Grupos de datos que el documento no trae: 1\n"
+                              "  Materias sin fila en ASIGNOMT (sin oferta en ASIGT): 1\nAvisos: ninguno\n"),
+              std::string::npos)
+        << output.out;
+    EXPECT_EQ(output.err, "Grupos de datos que el documento no trae: ACTIVIDADES: el documento no trae registros "
+                          "de este grupo\n"
+                          "Materias sin fila en ASIGNOMT (sin oferta en ASIGT): MATERIAS, registro 2: no tiene código "
+                          "en ASIGNOMT\n");
+    const std::string report = inbound_test::readFile(dir / "informe.txt");
+    EXPECT_TRUE(report.starts_with("Proceso finalizado\nFilas escritas por tabla:\n")) << report;
+    EXPECT_NE(report.find("\nMaterias sin fila en ASIGNOMT (sin oferta en ASIGT) (1):\n"
+                          "  MATERIAS, registro 2: no tiene código en ASIGNOMT\n"),
+              std::string::npos)
+        << report;
+
+    // A report file that cannot be written refuses the run before any table is touched.
+    const auto before = inbound_test::snapshot(htemp);
+    const auto unwritable = run("exportar centro.xml --informe no/existe/informe.txt");
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.err, "No se puede escribir el informe no/existe/informe.txt\n");
+    EXPECT_EQ(inbound_test::snapshot(htemp), before);
 }
 
 TEST_P(CommandLine, ExportarConvertsARealisticDocument)
@@ -102,12 +139,12 @@ TEST_P(CommandLine, ExportarConvertsARealisticDocument)
     ASSERT_EQ(output.status, 0) << output.err;
     EXPECT_TRUE(output.out.starts_with("Proceso finalizado\n"
                                        "Filas escritas por tabla:\n"
-                                       "  ASIGNOMT: 15 filas\n"
+                                       "  ASIGNOMT: 20 filas\n"
                                        "  PROFT: 6 filas\n"
                                        "  AULAT: 7 filas\n"
                                        "  CURSOST: 4 filas\n"
                                        "  GRUPOST: 6 filas\n"
-                                       "  ASIGT: 25 filas\n"))
+                                       "  ASIGT: 33 filas\n"))
         << output.out;
     EXPECT_EQ(inbound_test::readRows(htemp / "PROFT.DBF", {"ABREV"}),
               (std::vector<Values>{{"ABC"}, {"ABC1"}, {"MLN"}, {"JMP"}, {"ÁRS"}, {"abc2"}}));
@@ -120,7 +157,7 @@ TEST_P(CommandLine, ExportarConvertsARealisticDocument)
                                    {"1º B", "Bachillerato"},
                                    {"1º 2", "Bachillerato"},
                                    {"2º B", " BACH 2 A"}}));
-    EXPECT_EQ(inbound_test::readRows(htemp / "ASIGNOMT.DBF", {"COD"}).size(), 15u);
+    EXPECT_EQ(inbound_test::readRows(htemp / "ASIGNOMT.DBF", {"COD"}).size(), 20u);
 }
 
 TEST_P(CommandLine, ImportarWritesTheResultBesideTheDocument)
@@ -136,11 +173,23 @@ TEST_P(CommandLine, ImportarWritesTheResultBesideTheDocument)
     table.setText(table.fieldIndex("ASIG"), "Leng");
     table.setText(table.fieldIndex("CODGRUPO"), "1 ES");
     table.post();
+    // A duty has neither subject nor group: a notice, not lost data.
+    table.beginAppend();
+    table.setText(table.fieldIndex("PROF"), "ABC");
+    table.setInteger(table.fieldIndex("DIA"), 1);
+    table.setInteger(table.fieldIndex("HORA"), 1);
+    table.setText(table.fieldIndex("ASIG"), "GUAR");
+    table.post();
     table.close();
 
     const auto output = run("importar centro.xml");
     ASSERT_EQ(output.status, 0) << output.err;
     EXPECT_TRUE(output.out.starts_with("Proceso finalizado\nDocumento de resultado: ")) << output.out;
+    EXPECT_NE(output.out.find("\nDatos que no han llegado al documento de resultado: ninguno\nAvisos:\n"
+                              "  Guardias y otras actividades sin asignatura (no la llevan): 1\n"
+                              "  Guardias y otras actividades sin grupo (no lo llevan): 1\n"),
+              std::string::npos)
+        << output.out;
     EXPECT_NE(output.out.find("ResultadoHorvancentro.xml\n"), std::string::npos) << output.out;
     EXPECT_TRUE(std::filesystem::exists(dir / "ResultadoHorvancentro.xml"));
     EXPECT_EQ(output.err, "");
@@ -192,6 +241,27 @@ TEST_P(CommandLine, RefusalsAndErrorsExitWithOneAndChangeNothing)
     EXPECT_EQ(inbound_test::snapshot(htemp), before);
 }
 
+// Every start used to leave .tessaro-conversion.lock behind, even one refused before its work.
+TEST_P(CommandLine, LeavesNothingOfItsOwnInTheWorkingDirectory)
+{
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(htemp)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(school));
+    EXPECT_EQ(run("exportar nada.xml").status, 1);
+    EXPECT_EQ(run("importar nada.xml").status, 1);
+    EXPECT_EQ(run("exportar centro.xml --niveles nada.dbf").status, 1);
+    EXPECT_EQ(entries(), std::vector<std::string>{}) << "a refused run changes nothing";
+
+    ASSERT_EQ(run("exportar centro.xml").status, 0);
+    ASSERT_EQ(run("exportar centro.xml").status, 0);
+    for (const std::string& name : entries())
+        EXPECT_TRUE(name.ends_with(".DBF") || name.ends_with(".MDX") || name == "Tablas anteriores") << name;
+}
+
 TEST_P(CommandLine, SeveralTemplatesNeedPlantilla)
 {
     auto twoTemplates = school;
@@ -205,6 +275,12 @@ TEST_P(CommandLine, SeveralTemplatesNeedPlantilla)
               prefix() + "El documento trae varias plantillas horarias; indique cuál se aplica con --plantilla CÓDIGO:\n"
               "  J1: Jornada de mañana (del 01/09/2024 al 30/06/2025)\n"
               "  J2: Jornada de tarde (del 01/09/2024 al 30/06/2025)\n");
+    EXPECT_FALSE(std::filesystem::exists(htemp / "ASIGNOMT.DBF"));
+
+    const auto unknown = run("exportar centro.xml --plantilla J3");
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, "El documento no tiene la plantilla horaria «J3»; no se ha cambiado ninguna tabla. Sus "
+                           "plantillas son:\n  J1: Jornada de mañana\n  J2: Jornada de tarde\n");
     EXPECT_FALSE(std::filesystem::exists(htemp / "ASIGNOMT.DBF"));
 
     const auto chosen = run("exportar centro.xml --plantilla J2");
@@ -248,7 +324,7 @@ TEST_P(CommandLine, UsageErrorsExitWithTwoHelpAndVersionWithZero)
                                    "importar  de las tablas de Horvane a un documento para " + region,
                                    std::string("$WINEPREFIX/drive_c/HTEMP"), std::string("Tablas anteriores"),
                                    std::string("  0  terminado"), std::string("  1  rechazado"),
-                                   std::string("  2  uso incorrecto"), std::string("  3  terminado, pero con datos perdidos")})
+                                   std::string("  2  uso incorrecto"), std::string("  3  terminado, pero con datos que no han llegado a su destino")})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     const auto shortHelp = run("-h");
     EXPECT_EQ(shortHelp.status, 0);

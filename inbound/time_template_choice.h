@@ -1,0 +1,20 @@
+// Which time template an inbound run applies, refused before any table is touched when the answer
+// names none of the document's templates.
+#pragma once
+
+#include "exchange/exchange_document.h"
+#include "inbound/inbound_run.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace inbound {
+
+// The code of the document's only template, or the chooser's answer when there are several; empty when
+// the document has none. Throws profiles::ConversionError, listing the document's codes, for an answer
+// that names none of them (its tables would stay empty while the run said it had finished).
+std::string chooseTimeTemplate(const std::vector<exchange::Record>& templates, TemplateChooser& chooser,
+                               const std::filesystem::path& document, const exchange::AnsiCodePage& codePage);
+
+}  // namespace inbound
