@@ -37,7 +37,7 @@ std::unordered_map<std::int64_t, LevelRow> readLevelTable(const std::filesystem:
     for (table.first(); !table.atEnd(); table.next()) {
         std::int64_t number = 0;
         try {
-            number = table.integer(key);
+            number = table.wholeValue(key);  // by value: 7.00 is key 7, 7.5 matches none
         } catch (const profiles::ConversionError&) {
             continue;
         }

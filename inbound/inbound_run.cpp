@@ -2,6 +2,7 @@
 // one commit that replaces the live tables.
 #include "inbound/inbound_run.h"
 
+#include "exchange/declared_encoding_check.h"
 #include "inbound/inbound_steps.h"
 #include "inbound/time_template_choice.h"
 #include "profiles/conversion_error.h"
@@ -86,6 +87,10 @@ InboundResult runInbound(const InboundRequest& request)
         return {InboundOutcome::NoLevelTable, {}};
 
     const auto& codePage = request.codePage ? *request.codePage : exchange::AnsiCodePage::user();
+    const exchange::DeclaredEncodingCheck encoding = exchange::checkDeclaredEncoding(request.document);
+    if (encoding.refusal)
+        throw profiles::ConversionError("No se ha podido leer el documento XML; no se ha cambiado ninguna tabla: "
+                                        + *encoding.refusal);
     profiles::report(request.progress, "leyendo el documento", 0, kInboundStages);
     const auto document = exchange::ExchangeDocument::load(request.document, codePage);
     if (!document.loaded())
@@ -110,6 +115,8 @@ InboundResult runInbound(const InboundRequest& request)
     tables::StagingArea staging(live);
     if (!recovered.empty())
         result.report.notes.push_back(recovered);
+    if (encoding.warning)
+        result.report.notes.push_back(*encoding.warning);
     InboundRun run(document, request.document, staging.staging(), request.levelTable, *request.profile, chooser,
                    result.report);
     run.useTemplate(chosenTemplate);

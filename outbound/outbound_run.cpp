@@ -2,9 +2,11 @@
 // activities, and the one atomic save at the end.
 #include "outbound/outbound_run.h"
 
+#include "exchange/declared_encoding_check.h"
 #include "exchange/exchange_document.h"
 #include "outbound/activity_values.h"
 #include "outbound/fecha_text.h"
+#include "outbound/result_file_checks.h"
 #include "outbound/timetable_document.h"
 #include "outbound/timetable_entries.h"
 #include "outbound/working_lookups.h"
@@ -61,8 +63,8 @@ TemplateDates readTemplateDates(const tables::WorkingTables& store)
     TemplateDates dates;
     periodos.first();
     if (!periodos.atEnd()) {
-        dates.start = periodos.text(periodos.fieldIndex("FECINI"));
-        dates.end = periodos.text(periodos.fieldIndex("FECFIN"));
+        dates.start = periodos.valueText(periodos.fieldIndex("FECINI"));
+        dates.end = periodos.valueText(periodos.fieldIndex("FECFIN"));
     }
     periodos.close();
     return dates;
@@ -120,17 +122,22 @@ OutboundResult runOutbound(const OutboundRequest& request)
     const exchange::AnsiCodePage& cp = request.codePage ? *request.codePage : exchange::AnsiCodePage::user();
 
     // A file that is not an exchange document is refused before any table is opened.
+    if (const auto refusal = exchange::checkDeclaredEncoding(request.document).refusal)
+        throw profiles::ConversionError(*refusal);
     profiles::report(request.progress, "leyendo el documento", 0, 0);
     exchange::ExchangeDocument document = loadExchangeDocument(request.document, cp);
     const std::optional<std::string> firstChildText = document.firstDataBlockChildText();
     if (!firstChildText)
         throw profiles::ConversionError("El documento elegido no tiene datos dentro de BLOQUE_DATOS");
 
+    refuseReadOnlyResult(resultFileFor(request.document));
+
     // One conversion at a time in the working directory, and never over tables half replaced by an
     // inbound run that was stopped dead: that replacement is undone first.
     tables::errors::requireWorkingDirectory(request.workingDirectory);
     const tables::RunLock lock = tables::RunLock::acquire(request.workingDirectory);
     tables::recoverInterruptedReplacement(lock);
+    removeStaleTemporaryResults(resultFileFor(request.document));
 
     const tables::WorkingTables store(request.workingDirectory, cp.number());
     OpenTables open = openWorkingTables(store);
@@ -159,8 +166,8 @@ OutboundResult runOutbound(const OutboundRequest& request)
         profiles::report(request.progress, "horario de los profesores", teacherNumber - 1, teacherCount);
         if (!entries)
             entries.emplace(open[Soluc]);
-        const auto rows = entries->of(proft.text(abrev));
-        timetable.beginTeacher(teacherNumber, rows.size(), proft.text(xEmpleado), proft.text(fTomapos));
+        const auto rows = entries->of(proft.valueText(abrev));
+        timetable.beginTeacher(teacherNumber, rows.size(), proft.valueText(xEmpleado), proft.valueText(fTomapos));
         report.entries += rows.size();
 
         std::size_t activityNumber = 0;

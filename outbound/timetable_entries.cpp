@@ -25,15 +25,22 @@ WholeNumberField readWholeNumber(tables::DbfTable& table, std::optional<int> fie
     if (!field)
         return {0, missing};
     try {
-        return {table.integer(*field), {}};
+        return {table.wholeValue(*field), {}};
     } catch (const profiles::ConversionError& e) {
         return {0, e.what()};
     }
 }
 
+// Numbers by value: Horvane and other programs store DIA as N(2,0), N(5,2), F, Y, B, I or O alike.
 std::string readText(tables::DbfTable& table, std::optional<int> field)
 {
-    return field ? table.text(*field) : std::string();
+    return field ? table.valueText(*field) : std::string();
+}
+
+// DIA's text starts the slot key; a DIA that is not a whole number already carries its error in `day`.
+std::string readDayText(tables::DbfTable& table, std::optional<int> field, const WholeNumberField& day)
+{
+    return day.error.empty() ? readText(table, field) : std::string();
 }
 
 }  // namespace
@@ -66,7 +73,7 @@ TimetableEntries::TimetableEntries(tables::DbfTable& soluc)
     for (soluc.first(); !soluc.atEnd(); soluc.next()) {
         TimetableEntry entry;
         entry.day = readWholeNumber(soluc, dia, missingDay);
-        entry.dayText = readText(soluc, dia);
+        entry.dayText = readDayText(soluc, dia, entry.day);
         entry.slot = readWholeNumber(soluc, hora, missingSlot);
         entry.asig = readText(soluc, texts[0]);
         entry.codgrupo = readText(soluc, texts[1]);

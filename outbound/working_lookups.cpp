@@ -19,7 +19,7 @@ const AssignmentRow* WorkingLookups::assignment(std::string_view asig, std::stri
         const int claveCurso = t.fieldIndex("CLAVECURSO");
         FirstMatchMap<AssignmentRow> map;
         for (t.first(); !t.atEnd(); t.next())
-            map.offer(pairKey(t.text(casig), t.text(cgrup)), {t.text(clave), t.text(claveCurso)});
+            map.offer(pairKey(t.valueText(casig), t.valueText(cgrup)), {t.valueText(clave), t.valueText(claveCurso)});
         assignments_ = std::move(map);
     }
     return assignments_->find(pairKey(asig, codgrupo));
@@ -33,7 +33,7 @@ const std::string* WorkingLookups::activityCode(std::string_view asig)
         const int codTarea = t.fieldIndex("CODTAREA");
         FirstMatchMap<std::string> map;
         for (t.first(); !t.atEnd(); t.next())
-            map.offer(t.text(cod), t.text(codTarea));
+            map.offer(t.valueText(cod), t.valueText(codTarea));
         activityCodes_ = std::move(map);
     }
     return activityCodes_->find(asig);
@@ -50,7 +50,7 @@ const SlotRow* WorkingLookups::slot(std::string_view slotKey)
         const int hasta = t.fieldIndex("HORAHASTA");
         FirstMatchMap<SlotRow> map;
         for (t.first(); !t.atEnd(); t.next())
-            map.offer(t.text(diho), {t.text(dia), t.text(codDiho), t.text(desde), t.text(hasta)});
+            map.offer(t.valueText(diho), {t.valueText(dia), t.valueText(codDiho), t.valueText(desde), t.valueText(hasta)});
         slots_ = std::move(map);
     }
     return slots_->find(slotKey);
@@ -64,7 +64,7 @@ const std::string* WorkingLookups::unitKey(std::string_view codgrupo)
         const int clave = t.fieldIndex("CLAVE");
         FirstMatchMap<std::string> map;
         for (t.first(); !t.atEnd(); t.next())
-            map.offer(t.text(abrev), t.text(clave));
+            map.offer(t.valueText(abrev), t.valueText(clave));
         units_ = std::move(map);
     }
     return units_->find(codgrupo);

@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -41,6 +42,7 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
     bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t handle() { return cd_; }
 
     std::optional<std::string> convert(char byte)
     {
@@ -124,6 +126,72 @@ std::optional<ByteTranslation> translationFor(int tableCodePage, int ansiCodePag
     if (it == cache.end())
         it = cache.emplace(key, ByteTranslation{byteTable(ansiCodePage, tableCodePage), byteTable(tableCodePage, ansiCodePage)}).first;
     return it->second;
+}
+
+int codePageOfCpgText(std::string_view text)
+{
+    std::string name;
+    for (const char c : text) {
+        if (c == '\r' || c == '\n') break;
+        if (c == ' ' || c == '\t' || c == '-' || c == '_') continue;  // "ANSI 1252", "windows-1252", "UTF_8"
+        name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    if (name == "UTF8") return kUtf8CodePage;
+    if (name == "ISO88591" || name == "88591" || name == "LATIN1") return 28591;
+    for (const std::string_view prefix : {"WINDOWS", "ANSI", "OEM", "IBM", "CP", "DOS"})
+        if (name.starts_with(prefix)) {
+            name.erase(0, prefix.size());
+            break;
+        }
+    if (name.empty() || name.size() > 5 || name.find_first_not_of("0123456789") != std::string::npos) return 0;
+    const int number = std::stoi(name);
+    return Converter(iconvName(number), "UTF-8").valid() ? number : 0;
+}
+
+std::optional<ByteTranslation> translationForNamed(int tableCodePage, int ansiCodePage)
+{
+    if (tableCodePage == 0 || tableCodePage == kUtf8CodePage || tableCodePage == ansiCodePage) return std::nullopt;
+    if (isOemCodePage(tableCodePage)) return translationFor(tableCodePage, ansiCodePage);
+    const std::string from = tableCodePage == 28591 ? "ISO-8859-1" : iconvName(tableCodePage);
+    ByteTranslation t;
+    Converter toAnsi(iconvName(ansiCodePage), from), fromAnsi(from, iconvName(ansiCodePage));
+    for (int b = 0; b < 256; ++b) {
+        const auto i = static_cast<std::size_t>(b);
+        t.toAnsi[i] = t.fromAnsi[i] = static_cast<char>(b);
+        if (b < 0x80) continue;
+        const auto a = toAnsi.valid() ? toAnsi.convert(static_cast<char>(b)) : std::nullopt;
+        const auto f = fromAnsi.valid() ? fromAnsi.convert(static_cast<char>(b)) : std::nullopt;
+        t.toAnsi[i] = a && a->size() == 1 ? (*a)[0] : '?';
+        t.fromAnsi[i] = f && f->size() == 1 ? (*f)[0] : '?';
+    }
+    return t;
+}
+
+std::string utf8ToAnsi(std::string_view utf8, int ansiCodePage)
+{
+    Converter conv(iconvName(ansiCodePage), "UTF-8");
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            out += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        std::string sequence(utf8.substr(i, length));
+        char outBytes[8];
+        char* inPtr = sequence.data();
+        char* outPtr = outBytes;
+        std::size_t inLeft = sequence.size(), outLeft = sizeof outBytes;
+        const bool converted = length > 1 && conv.valid()
+            && iconv(conv.handle(), &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0
+            && outPtr - outBytes == 1;
+        out += converted ? outBytes[0] : '?';
+        i += std::min(length, utf8.size() - i);
+    }
+    return out;
 }
 
 std::string ansiToUtf8(std::string_view ansi, int ansiCodePage)

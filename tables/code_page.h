@@ -28,6 +28,15 @@ struct ByteTranslation {
 // nullopt when the table's text needs no translation (an ANSI or unknown code page).
 std::optional<ByteTranslation> translationFor(int tableCodePage, int ansiCodePage);
 
+// The code page a shapefile-style .cpg file names ("UTF-8", "1252", "ANSI 1252", "CP850", "windows-1252",
+// "ISO-8859-1" ..., letter case ignored); 65001 for UTF-8, 0 when unknown.
+int codePageOfCpgText(std::string_view text);
+constexpr int kUtf8CodePage = 65001;
+// Like translationFor, for a code page named outside the header (a .cpg): any single-byte code page.
+std::optional<ByteTranslation> translationForNamed(int tableCodePage, int ansiCodePage);
+// UTF-8 text in the ANSI code page; a character it cannot hold, or a byte that is not UTF-8, becomes "?".
+std::string utf8ToAnsi(std::string_view utf8, int ansiCodePage);
+
 // ANSI text as UTF-8; bytes the code page leaves undefined become the character of the same code.
 std::string ansiToUtf8(std::string_view ansi, int ansiCodePage);
 

@@ -66,6 +66,7 @@ std::string DbfTable::Impl::fieldText(const char* r, int index) const
     std::string text = decodeText({r + f.offset, static_cast<std::size_t>(f.width)}, f);
     if (translation && f.encoding == FieldEncoding::Text)
         for (char& c : text) c = translation->toAnsi[static_cast<unsigned char>(c)];
+    if (utf8Text && f.encoding == FieldEncoding::Text) return utf8ToAnsi(text, ansiCodePage);
     return text;
 }
 
@@ -74,7 +75,7 @@ bool DbfTable::Impl::passes(const char* r) const
     if (r[0] == dbf::kDeletedRecord) return false;
     if (!filter) return true;
     const FieldLayout& f = field(filter->first);
-    if (f.encoding == FieldEncoding::Text && !translation) {  // the common case, without a copy
+    if (f.encoding == FieldEncoding::Text && !translation && !utf8Text) {  // the common case, without a copy
         std::size_t n = static_cast<std::size_t>(f.width);
         const char* p = r + f.offset;
         while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0')) --n;
@@ -125,6 +126,20 @@ DbfTable::~DbfTable()
     }
 }
 
+namespace {
+
+int codePageNamedBeside(const std::filesystem::path& dbf)
+{
+    const auto cpg = findIgnoringCase(std::filesystem::path(dbf).replace_extension(".cpg"));
+    if (!cpg) return 0;
+    NativeFile in(*cpg, NativeFile::Mode::Read);
+    char text[64] = {};
+    const std::size_t n = in.isOpen() ? in.readAt(0, text, sizeof text) : 0;
+    return codePageOfCpgText(std::string_view(text, n));
+}
+
+}  // namespace
+
 DbfTable DbfTable::open(const std::filesystem::path& file, OpenMode mode, int ansiCodePage)
 {
     auto impl = std::make_unique<Impl>();
@@ -137,6 +152,8 @@ DbfTable DbfTable::open(const std::filesystem::path& file, OpenMode mode, int an
 
     impl->file = NativeFile(impl->path, NativeFile::Mode::ReadWrite);
     impl->writable = impl->file.isOpen();
+    // Another program's share mode (deny-write) is a table in use, not a read-only one.
+    if (impl->file.error() == NativeFile::Error::InUse) throw errors::tableInUse(impl->name);
     if (!impl->writable && impl->file.error() == NativeFile::Error::Denied)
         impl->file = NativeFile(impl->path, NativeFile::Mode::Read);  // a read-only table can still be read
     if (!impl->file.isOpen()) {
@@ -148,6 +165,12 @@ DbfTable DbfTable::open(const std::filesystem::path& file, OpenMode mode, int an
     impl->layout = readHeader(impl->file, impl->name);
     impl->onDisk = impl->layout.recordCount;
     impl->translation = translationFor(impl->layout.codePage, ansiCodePage);
+    if (impl->layout.codePage == 0) {
+        // No code page in the header: programs that write shapefile-style tables name it in T.cpg beside it.
+        const int named = codePageNamedBeside(impl->path);
+        impl->utf8Text = named == kUtf8CodePage;
+        impl->translation = translationForNamed(named, ansiCodePage);
+    }
     impl->current.assign(impl->layout.recordLength, ' ');
     DbfTable table(std::move(impl));
     table.first();
@@ -212,6 +235,44 @@ std::int64_t DbfTable::integer(int field) const
     const auto value = decodeInteger({impl_->current.data() + f.offset, static_cast<std::size_t>(f.width)}, f);
     if (!value) throw errors::notAnInteger(ansiToUtf8(text(field), impl_->ansiCodePage));
     return *value;
+}
+
+namespace {
+
+bool isNumeric(FieldEncoding e)
+{
+    return e == FieldEncoding::Number || e == FieldEncoding::Long7 || e == FieldEncoding::Double7
+        || e == FieldEncoding::FoxInteger || e == FieldEncoding::FoxDouble || e == FieldEncoding::FoxCurrency;
+}
+
+}  // namespace
+
+std::int64_t DbfTable::wholeValue(int field) const
+{
+    const FieldLayout& f = impl_->field(field);
+    if (!isNumeric(f.encoding)) return integer(field);
+    const WholeValue v = decodeWholeValue({impl_->current.data() + f.offset, static_cast<std::size_t>(f.width)}, f);
+    switch (v.kind) {
+    case WholeValue::Kind::Whole:
+        return v.value;
+    case WholeValue::Kind::Null:
+        return 0;
+    case WholeValue::Kind::Fraction:
+        throw profiles::ConversionError("El campo " + f.name + " de la tabla " + impl_->name + " tiene en el registro "
+                                        + std::to_string(impl_->rowAt(impl_->position) + 1) + " el valor "
+                                        + text(field) + ", que no es un número entero");
+    default:
+        throw errors::notAnInteger(ansiToUtf8(text(field), impl_->ansiCodePage));
+    }
+}
+
+std::string DbfTable::valueText(int field) const
+{
+    const FieldLayout& f = impl_->field(field);
+    if (!isNumeric(f.encoding)) return text(field);
+    const WholeValue v = decodeWholeValue({impl_->current.data() + f.offset, static_cast<std::size_t>(f.width)}, f);
+    if (v.kind == WholeValue::Kind::Null) return {};
+    return std::to_string(wholeValue(field));
 }
 
 void DbfTable::setFilter(std::optional<std::pair<int, std::string>> fieldEqualsText)

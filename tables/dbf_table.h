@@ -70,6 +70,14 @@ public:
     // The field as a whole number; throws "'%s' no es un valor entero válido" when it holds none.
     std::int64_t integer(int field) const;
 
+    // A numeric field read by value, whatever its dBase type: the whole number it holds (a null reads 0);
+    // a value with a fraction throws an error naming the table, the field and the record. A text field
+    // reads as integer() reads it.
+    std::int64_t wholeValue(int field) const;
+    // The field as text with numbers read by value: "4" for a numeric field holding 4 (stored "4.00",
+    // 4.0 as a double ...), "" for a null one, the error above for a fraction; other fields as text().
+    std::string valueText(int field) const;
+
     // Only rows whose field equals `ansiText` exactly (as text(field) reads it) pass; nullopt clears.
     void setFilter(std::optional<std::pair<int, std::string>> fieldEqualsText);
     // Rows that pass the active filter (all undeleted rows without one).

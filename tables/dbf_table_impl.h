@@ -21,6 +21,7 @@ struct DbfTable::Impl {
     int ansiCodePage = 1252;
     TableLayout layout;
     std::optional<ByteTranslation> translation;
+    bool utf8Text = false;  // text in UTF-8, as a .cpg beside a table without a code page may say
 
     // Rows on disk are read through one cache of whole rows; appended rows wait in `pending`.
     std::vector<char> cache;

@@ -337,6 +337,53 @@ std::optional<std::int64_t> decodeInteger(ConstFieldBytes in, const FieldLayout&
     }
 }
 
+namespace {
+
+WholeValue wholeOf(double v)
+{
+    using Kind = WholeValue::Kind;
+    if (!std::isfinite(v)) return {Kind::NotANumber, 0};
+    if (v != std::floor(v)) return {Kind::Fraction, 0};
+    if (v < -9.2e18 || v > 9.2e18) return {Kind::NotANumber, 0};
+    return {Kind::Whole, static_cast<std::int64_t>(v)};
+}
+
+}  // namespace
+
+WholeValue decodeWholeValue(ConstFieldBytes in, const FieldLayout& field)
+{
+    using Kind = WholeValue::Kind;
+    switch (field.encoding) {
+    case FieldEncoding::Number: {
+        const std::string_view t = numberText(in);
+        if (t.empty()) return {Kind::Null, 0};
+        if (const auto whole = parseWholeNumber(t)) return {Kind::Whole, *whole};
+        const auto d = parseDouble(t);
+        return d ? wholeOf(*d) : WholeValue{Kind::NotANumber, 0};
+    }
+    case FieldEncoding::Long7:
+    case FieldEncoding::FoxInteger: {
+        const std::string text = decodeNumberText(in, field);
+        return text.empty() ? WholeValue{Kind::Null, 0} : WholeValue{Kind::Whole, *parseWholeNumber(text)};
+    }
+    case FieldEncoding::Double7:
+        return allZero(in) ? WholeValue{Kind::Null, 0} : wholeOf(decodeDouble7(in));
+    case FieldEncoding::FoxDouble:
+        return wholeOf(std::bit_cast<double>(readLittleEndian(in, 8)));
+    case FieldEncoding::FoxCurrency: {
+        const auto raw = static_cast<std::int64_t>(readLittleEndian(in, 8));
+        if (raw % 10000 != 0) return {Kind::Fraction, 0};
+        return {Kind::Whole, raw / 10000};
+    }
+    case FieldEncoding::Text: {
+        const auto v = parseWholeNumber(decodeText(in, field));
+        return v ? WholeValue{Kind::Whole, *v} : WholeValue{Kind::NotANumber, 0};
+    }
+    default:
+        return {Kind::NotANumber, 0};
+    }
+}
+
 bool holdsInteger(ConstFieldBytes in, const FieldLayout& field, std::int64_t value)
 {
     switch (field.encoding) {

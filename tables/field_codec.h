@@ -57,6 +57,14 @@ std::string decodeText(ConstFieldBytes in, const FieldLayout& field);
 // integer; a null number reads 0; a number with decimals is rounded half to even. nullopt: no number.
 std::optional<std::int64_t> decodeInteger(ConstFieldBytes in, const FieldLayout& field);
 
+// A numeric field read by value, whatever its dBase type (N, F, level 7 I and O, FoxPro I, B and Y):
+// "4", "4.00", 4.0 as a double and 4.0000 as currency are all the whole number 4.
+struct WholeValue {
+    enum class Kind { Whole, Null, Fraction, NotANumber } kind = Kind::Null;
+    std::int64_t value = 0;
+};
+WholeValue decodeWholeValue(ConstFieldBytes in, const FieldLayout& field);
+
 // True when the field holds exactly `value` (a number with decimals never equals a whole number).
 bool holdsInteger(ConstFieldBytes in, const FieldLayout& field, std::int64_t value);
 

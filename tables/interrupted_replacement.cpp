@@ -36,6 +36,19 @@ std::string undoJournaledReplacement(const std::filesystem::path& live)
                "anteriores a ella pueden estar en la carpeta "
             + utf8(backups::root(live)) + ")";
     }
+    if (contents->committed) {
+        // Every move had been made: the replacement is completed, never undone, so that what Horvane
+        // has done with the new tables since is kept.
+        const journal::RedoResult redo = journal::redoMoves(contents->moves);
+        if (!redo.complete || !journal::remove(live))
+            throw profiles::ConversionError("No se puede escribir en la carpeta " + utf8(live));
+        std::error_code ec;
+        if (std::filesystem::is_directory(contents->asideFolder, ec) && !std::filesystem::is_empty(contents->asideFolder, ec))
+            backups::recordAsNewest(contents->asideFolder);
+        else
+            removeFile(contents->asideFolder);
+        return {};
+    }
     const journal::UndoResult undo = journal::undoMoves(contents->moves);
     if (!undo.complete)
         throw profiles::ConversionError(
@@ -43,7 +56,15 @@ std::string undoJournaledReplacement(const std::filesystem::path& live)
             "devolver todas a su sitio; las tablas anteriores están en la carpeta "
             + utf8(contents->asideFolder));
     if (!journal::remove(live)) throw profiles::ConversionError("No se puede escribir en la carpeta " + utf8(live));
-    removeFile(contents->asideFolder);  // empty now
+    removeFile(contents->asideFolder);  // when empty
+    if (!undo.changedSince.empty()) {
+        std::string names;
+        for (const auto& file : undo.changedSince) names += (names.empty() ? "" : ", ") + utf8(file.filename());
+        return "Una conversión anterior se interrumpió mientras reemplazaba las tablas de trabajo; se han devuelto "
+               "a su sitio las tablas que había antes de ella, salvo " + names
+            + ", que otro programa ha cambiado después y se ha dejado como está (la anterior está en la carpeta "
+            + utf8(contents->asideFolder) + ")";
+    }
     if (undo.movedBack == 0) return {};
     return "Una conversión anterior se interrumpió mientras reemplazaba las tablas de trabajo; se han devuelto a "
            "su sitio las tablas que había antes de ella";
@@ -56,6 +77,10 @@ std::string recoverInterruptedReplacement(const RunLock& lock)
     const std::filesystem::path& live = lock.directory();
     std::error_code ec;
     if (!std::filesystem::is_directory(live, ec)) return {};
+    // Moving tables into a linked folder, or pruning it, would reach whatever it points to.
+    if (std::filesystem::is_symlink(backups::root(live), ec))
+        throw profiles::ConversionError("La carpeta " + utf8(backups::root(live))
+                                        + " es un enlace y no se sigue; cámbiela por una carpeta y vuelva a intentarlo");
 
     // Never renamed into place, so no move had begun.
     removeFile(journal::partialFile(live));

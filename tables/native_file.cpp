@@ -30,6 +30,7 @@ NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
         handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
 #else
         fd_ = std::exchange(other.fd_, -1);
+        writable_ = other.writable_;
 #endif
         locked_ = std::exchange(other.locked_, false);
         error_ = other.error_;
@@ -61,10 +62,15 @@ namespace {
 constexpr DWORD kLockOffsetHigh = 0x40000000;
 }
 
-NativeFile::NativeFile(const std::filesystem::path& path, Mode mode)
+NativeFile::NativeFile(const std::filesystem::path& path, Mode mode, Links links)
 {
     if (creates(mode) && fileOperationFails(FileOperation::Create, path)) {
         error_ = Error::Other;
+        return;
+    }
+    std::error_code linkError;
+    if (links == Links::Refuse && std::filesystem::is_symlink(path, linkError)) {
+        error_ = Error::Link;
         return;
     }
     const DWORD access = mode == Mode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
@@ -76,7 +82,8 @@ NativeFile::NativeFile(const std::filesystem::path& path, Mode mode)
     if (handle_ == INVALID_HANDLE_VALUE) {
         const DWORD e = GetLastError();
         error_ = (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) ? Error::NotFound
-               : (e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION || e == ERROR_WRITE_PROTECT) ? Error::Denied
+               : e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION ? Error::InUse
+               : (e == ERROR_ACCESS_DENIED || e == ERROR_WRITE_PROTECT) ? Error::Denied
                : Error::Other;
     }
 }
@@ -144,6 +151,12 @@ bool NativeFile::tryLock(bool exclusive)
     return locked_;
 }
 
+bool NativeFile::isStillAt(const std::filesystem::path&) const
+{
+    // Windows refuses to open a file whose removal is pending, so a lock file is never swapped under a holder.
+    return isOpen();
+}
+
 void NativeFile::close()
 {
     if (handle_ == INVALID_HANDLE_VALUE) return;
@@ -159,26 +172,66 @@ void NativeFile::close()
 
 #else
 
-NativeFile::NativeFile(const std::filesystem::path& path, Mode mode)
+NativeFile::NativeFile(const std::filesystem::path& path, Mode mode, Links links)
 {
     if (creates(mode) && fileOperationFails(FileOperation::Create, path)) {
         error_ = Error::Other;
         return;
     }
+    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
     const int flags = mode == Mode::Read           ? O_RDONLY
                     : mode == Mode::ReadWrite      ? O_RDWR
                     : mode == Mode::OpenOrCreate   ? O_RDWR | O_CREAT
                                                    : O_RDWR | O_CREAT | O_TRUNC;
     do {
-        fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        fd_ = ::open(path.c_str(), flags | noFollow | O_CLOEXEC, 0666);
     } while (fd_ < 0 && errno == EINTR);
+    writable_ = mode != Mode::Read;
     if (fd_ < 0)
-        error_ = errno == ENOENT || errno == ENOTDIR ? Error::NotFound
+        error_ = errno == ELOOP && noFollow != 0 ? Error::Link
+               : errno == ENOENT || errno == ENOTDIR ? Error::NotFound
                : errno == EACCES || errno == EROFS || errno == EPERM ? Error::Denied
                : Error::Other;
 }
 
 bool NativeFile::isOpen() const { return fd_ >= 0; }
+
+namespace {
+
+struct flock wholeFile(short type)
+{
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = 0;
+    range.l_len = 0;  // to the end of the file, however far it grows
+    return range;
+}
+
+// flock() does not see byte-range locks: those of Linux programs using fcntl()/lockf(), and those by
+// which wineserver holds the files a Windows program opened deny-write or locked with LockFileEx.
+// An OFD probe sees them all, this process's own POSIX locks included (F_GETLK would not).
+bool byteRangeLockedByAnother(int fd, bool exclusive)
+{
+    struct flock probe = wholeFile(exclusive ? F_WRLCK : F_RDLCK);
+    int rc = ::fcntl(fd, F_OFD_GETLK, &probe);
+    if (rc != 0 && errno == EINVAL) {
+        probe = wholeFile(exclusive ? F_WRLCK : F_RDLCK);
+        rc = ::fcntl(fd, F_GETLK, &probe);  // a kernel without OFD locks
+    }
+    return rc == 0 && probe.l_type != F_UNLCK;
+}
+
+// A byte-range lock of our own while the file is held, so that Wine and Linux programs see it in use:
+// a write lock where we may write, a read lock otherwise (a read-only descriptor cannot take a write lock).
+bool holdByteRangeLock(int fd, bool write)
+{
+    struct flock own = wholeFile(write ? F_WRLCK : F_RDLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &own) == 0) return true;
+    return errno != EAGAIN && errno != EACCES;  // a file system without byte-range locks keeps only flock()
+}
+
+}  // namespace
 
 std::size_t NativeFile::readAt(std::uint64_t offset, void* buffer, std::size_t n)
 {
@@ -236,14 +289,26 @@ bool NativeFile::tryLock(bool exclusive)
     do {
         rc = ::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
-    locked_ = rc == 0;
-    return locked_;
+    if (rc != 0) return false;
+    if (byteRangeLockedByAnother(fd_, exclusive) || !holdByteRangeLock(fd_, exclusive && writable_)) {
+        ::flock(fd_, LOCK_UN);
+        return false;
+    }
+    locked_ = true;
+    return true;
+}
+
+bool NativeFile::isStillAt(const std::filesystem::path& path) const
+{
+    struct stat open {}, named {};
+    return fd_ >= 0 && ::fstat(fd_, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev
+        && open.st_ino == named.st_ino;
 }
 
 void NativeFile::close()
 {
     if (fd_ < 0) return;
-    ::close(fd_);  // releases the flock() lock
+    ::close(fd_);  // releases the flock() and OFD locks
     fd_ = -1;
     locked_ = false;
 }

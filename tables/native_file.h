@@ -11,11 +11,14 @@ namespace tables {
 class NativeFile {
 public:
     enum class Mode { Read, ReadWrite, CreateTruncate, OpenOrCreate };
-    enum class Error { None, NotFound, Denied, Other };
+    enum class Error { None, NotFound, Denied, InUse, Link, Other };  // InUse: a Windows share mode
+    // Refuse: a symbolic link at the path is not followed (error Link), so nothing is created or
+    // opened where it points.
+    enum class Links { Follow, Refuse };
 
     NativeFile() = default;
     // Opens (or creates) the file; check isOpen() and error().
-    NativeFile(const std::filesystem::path& path, Mode mode);
+    NativeFile(const std::filesystem::path& path, Mode mode, Links links = Links::Follow);
     NativeFile(NativeFile&& other) noexcept;
     NativeFile& operator=(NativeFile&& other) noexcept;
     NativeFile(const NativeFile&) = delete;
@@ -34,15 +37,21 @@ public:
     bool sync();
 
     // Takes the lock without waiting: exclusive keeps every other opener out, shared keeps out
-    // exclusive ones. False when another process (or another open of the file) holds a conflicting one.
+    // exclusive ones. False when another process (or another open of the file) holds a conflicting one:
+    // on POSIX a flock() lock, or a POSIX or OFD byte-range lock anywhere in the file (how Wine shows
+    // what a Windows program holds). While held, an OFD lock of the whole file tells those programs too.
     bool tryLock(bool exclusive);
     void close();
+
+    // True while `path` still names this open file (not removed, nor replaced by another file).
+    bool isStillAt(const std::filesystem::path& path) const;
 
 private:
 #ifdef _WIN32
     void* handle_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(-1));
 #else
     int fd_ = -1;
+    bool writable_ = false;
 #endif
     bool locked_ = false;
     Error error_ = Error::None;

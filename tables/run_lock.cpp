@@ -11,21 +11,43 @@ namespace {
 
 enum class Attempt { Held, Busy, Unavailable };
 
-Attempt tryLockFile(const std::filesystem::path& directory, std::unique_ptr<NativeFile>& out)
-{
-    const std::filesystem::path path = RunLock::fileFor(directory);
-    auto file = std::make_unique<NativeFile>(path, NativeFile::Mode::OpenOrCreate);
-    if (!file->isOpen()) file = std::make_unique<NativeFile>(path, NativeFile::Mode::Read);  // a read-only directory
-    if (!file->isOpen()) return Attempt::Unavailable;
-    if (!file->tryLock(true)) return Attempt::Busy;
-    out = std::move(file);
-    return Attempt::Held;
-}
-
 std::string utf8(const std::filesystem::path& p)
 {
     const std::u8string s = p.u8string();
     return std::string(s.begin(), s.end());
+}
+
+bool present(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+}
+
+Attempt tryLockFile(const std::filesystem::path& directory, std::unique_ptr<NativeFile>& out)
+{
+    const std::filesystem::path path = RunLock::fileFor(directory);
+    constexpr auto refuseLinks = NativeFile::Links::Refuse;
+    auto file = std::make_unique<NativeFile>(path, NativeFile::Mode::OpenOrCreate, refuseLinks);
+    if (!file->isOpen() && file->error() != NativeFile::Error::Link)
+        file = std::make_unique<NativeFile>(path, NativeFile::Mode::Read, refuseLinks);  // a read-only directory
+    if (file->error() == NativeFile::Error::Link)
+        throw profiles::ConversionError("No se puede bloquear la carpeta de trabajo: " + utf8(path)
+                                        + " es un enlace y no se sigue; bórrelo y vuelva a intentarlo");
+    std::error_code ec;
+    if (file->isOpen() && !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
+        file = std::make_unique<NativeFile>();  // a folder of that name opens for reading, but locks nothing of ours
+    if (!file->isOpen()) {
+        // Without a lock file nothing can be written here either; with one we cannot open, two runs
+        // would work unlocked side by side.
+        if (!present(path)) return Attempt::Unavailable;
+        throw profiles::ConversionError("No se puede bloquear la carpeta de trabajo: no se puede abrir el archivo "
+                                        + utf8(path));
+    }
+    if (!file->tryLock(true)) return Attempt::Busy;
+    // The holder before us removed the file after we opened it: the lock we took guards nothing.
+    if (!file->isStillAt(path)) return Attempt::Busy;
+    out = std::move(file);
+    return Attempt::Held;
 }
 
 }  // namespace
@@ -42,7 +64,10 @@ RunLock::RunLock(std::filesystem::path directory, std::unique_ptr<NativeFile> fi
 
 RunLock::RunLock(RunLock&&) noexcept = default;
 RunLock& RunLock::operator=(RunLock&&) noexcept = default;
-RunLock::~RunLock() = default;
+RunLock::~RunLock()
+{
+    if (file_ && file_->isStillAt(fileFor(directory_))) removeFile(fileFor(directory_));
+}
 
 RunLock RunLock::acquire(const std::filesystem::path& directory, std::chrono::milliseconds wait)
 {

@@ -16,7 +16,8 @@ public:
     // Takes the lock, waiting up to `wait` for a run that holds it to end; throws profiles::ConversionError
     // "No se puede empezar porque otra conversión está en curso en la carpeta ..." when it does not.
     // Where no lock file can be made (a missing or read-only directory) nothing is held: nothing can be
-    // written there either, and the run reports that in its own words.
+    // written there either, and the run reports that in its own words. A lock file that exists but cannot
+    // be opened, or a link in its place (never followed), is refused with a message naming it.
     static RunLock acquire(const std::filesystem::path& directory,
                            std::chrono::milliseconds wait = std::chrono::seconds(3));
     // Without waiting; nullopt while another run holds the directory.
@@ -24,7 +25,9 @@ public:
 
     RunLock(RunLock&&) noexcept;
     RunLock& operator=(RunLock&&) noexcept;
-    ~RunLock();  // releases the lock; the file stays, so that a waiting run keeps the same one
+    // Removes the lock file while still holding it, then releases it: the run leaves nothing of its own.
+    // A run that was waiting on the removed file sees that it is gone and takes a new one.
+    ~RunLock();
 
     const std::filesystem::path& directory() const { return directory_; }
     bool held() const { return file_ != nullptr; }

@@ -66,7 +66,8 @@ std::filesystem::path StagingArea::commit(const std::vector<std::string>& tables
         removeFile(backups::root(live));
         return {};
     }
-    backups::prune(live);
+    backups::recordAsNewest(plan.asideFolder);
+    backups::prune(live, plan.asideFolder);
     return plan.asideFolder;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,43 @@ std::optional<std::pair<std::string, unsigned long>> runFolderKey(const std::str
     return std::pair{name.substr(0, kStampLength), std::stoul(suffix.substr(1))};
 }
 
+// The creation order of a run folder, in a small file inside it; 0 when it has none (an older folder).
+constexpr const char* kOrderFile = ".tessaro-run-order";
+
+unsigned long recordedOrder(const std::filesystem::path& runFolder)
+{
+    NativeFile in(runFolder / kOrderFile, NativeFile::Mode::Read);
+    if (!in.isOpen()) return 0;
+    char text[24] = {};
+    const std::size_t n = in.readAt(0, text, sizeof text - 1);
+    unsigned long order = 0;
+    constexpr unsigned long kHighest = 100000000ul;  // far beyond any number of runs; fits 32 bits
+    for (std::size_t i = 0; i < n && text[i] >= '0' && text[i] <= '9' && order < kHighest; ++i)
+        order = order * 10 + static_cast<unsigned long>(text[i] - '0');
+    return order;
+}
+
+struct RunFolder {
+    unsigned long order;
+    std::pair<std::string, unsigned long> nameKey;
+    std::filesystem::path path;
+    bool operator<(const RunFolder& o) const { return std::tie(order, nameKey) < std::tie(o.order, o.nameKey); }
+};
+
+std::vector<RunFolder> runFolders(const std::filesystem::path& live)
+{
+    std::vector<RunFolder> runs;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(root(live), ec), end; !ec && it != end; it.increment(ec)) {
+        // A link is never a run folder of ours: removing it could reach what it points to.
+        if (it->is_symlink(ec) || !it->is_directory(ec)) continue;
+        if (const auto key = runFolderKey(it->path().filename().string()))
+            runs.push_back({recordedOrder(it->path()), *key, it->path()});
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs;
+}
+
 }  // namespace
 
 std::filesystem::path root(const std::filesystem::path& live) { return live / "Tablas anteriores"; }
@@ -62,18 +100,25 @@ std::filesystem::path newFolder(const std::filesystem::path& live)
     return root(live) / (highest == 0 ? stamp : stamp + "_" + std::to_string(highest + 1));
 }
 
-void prune(const std::filesystem::path& live, std::size_t keep)
+void recordAsNewest(const std::filesystem::path& runFolder)
 {
-    std::vector<std::pair<std::pair<std::string, unsigned long>, std::filesystem::path>> runs;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(root(live), ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_directory(ec)) continue;
-        if (const auto key = runFolderKey(it->path().filename().string())) runs.emplace_back(*key, it->path());
-    }
+    unsigned long highest = 0;
+    for (const RunFolder& run : runFolders(runFolder.parent_path().parent_path()))
+        if (run.path != runFolder) highest = std::max(highest, run.order);
+    const std::string text = std::to_string(highest + 1) + "\n";
+    NativeFile out(runFolder / kOrderFile, NativeFile::Mode::CreateTruncate, NativeFile::Links::Refuse);
+    // Without the record the folder counts as older than the recorded ones; prune keeps it this time.
+    if (out.isOpen()) out.writeAt(0, text.data(), text.size());
+}
+
+void prune(const std::filesystem::path& live, const std::filesystem::path& current, std::size_t keep)
+{
+    std::vector<RunFolder> runs = runFolders(live);
+    std::erase_if(runs, [&](const RunFolder& r) { return r.path == current; });
+    if (keep > 0) --keep;  // the current run's folder is one of those kept
     if (runs.size() <= keep) return;
-    std::sort(runs.begin(), runs.end());
     // Old copies that cannot be removed now go at a later run.
-    for (std::size_t i = 0; i + keep < runs.size(); ++i) removeTree(runs[i].second);
+    for (std::size_t i = 0; i + keep < runs.size(); ++i) removeTree(runs[i].path);
 }
 
 }  // namespace tables::backups

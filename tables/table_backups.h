@@ -16,7 +16,14 @@ std::filesystem::path root(const std::filesystem::path& liveDirectory);
 // with "_2", "_3" ... when a name is taken); not created.
 std::filesystem::path newFolder(const std::filesystem::path& liveDirectory);
 
-// Removes all but the `keep` newest run folders; folders of other names are left alone.
-void prune(const std::filesystem::path& liveDirectory, std::size_t keep = kRunsKept);
+// Records in `runFolder` that it is the newest run's: one more than any run folder recorded before.
+// The order of runs is this sequence, not the clock, which may be set back or change its zone.
+void recordAsNewest(const std::filesystem::path& runFolder);
+
+// Removes all but the `keep` newest run folders by their recorded order (folders from before the order
+// was recorded count as older, by name); `current`, the folder of the run now ending, is always kept.
+// Folders of other names are left alone.
+void prune(const std::filesystem::path& liveDirectory, const std::filesystem::path& current,
+           std::size_t keep = kRunsKept);
 
 }  // namespace tables::backups

@@ -84,28 +84,41 @@ void executeReplacement(const ReplacementPlan& plan)
     }
     // 2. The new tables reach the disk before any name changes, so that a power cut after the
     //    replacement cannot leave a new name over an empty file.
-    for (const FileMove& m : plan.moveIn) {
-        NativeFile staged(m.from, NativeFile::Mode::ReadWrite);
-        if (!staged.isOpen() || !staged.sync()) throw failed(errors::cannotWrite(errors::displayName(m.from)).what(), true);
+    //    Their fingerprints go into the journal, so that recovery knows a table changed since.
+    ReplacementPlan journaled = plan;
+    for (FileMove& m : journaled.moveIn) {
+        {
+            NativeFile staged(m.from, NativeFile::Mode::ReadWrite);
+            if (!staged.isOpen() || !staged.sync())
+                throw failed(errors::cannotWrite(errors::displayName(m.from)).what(), true);
+        }
+        m.written = journal::fingerprintOf(m.from);
+        if (!m.written) throw failed(errors::cannotRead(errors::displayName(m.from)).what(), true);
     }
     // 3. A folder for the old files, inside the working directory so that every move is a rename,
     //    and 4. the journal, before the first move.
     const std::string cannotWriteFolder = "No se puede escribir en la carpeta " + utf8(live);
     if (!makeDirectories(plan.asideFolder)) throw failed(cannotWriteFolder, true);
-    if (!journal::write(plan)) {
+    if (!journal::write(journaled)) {
         removeFile(plan.asideFolder);
         throw failed(cannotWriteFolder, true);
     }
 
-    // 5. Old files aside, staged files in; removing the journal is the moment the replacement is final.
-    std::vector<FileMove> moves = plan.moveAside;
-    moves.insert(moves.end(), plan.moveIn.begin(), plan.moveIn.end());
+    // 5. Old files aside, staged files in; the commit record is the moment the replacement is final.
+    std::vector<FileMove> moves = journaled.moveAside;
+    moves.insert(moves.end(), journaled.moveIn.begin(), journaled.moveIn.end());
     try {
         for (const FileMove& m : moves)
             if (!renamePath(m.from, m.to))
                 throw profiles::ConversionError("No se puede mover el archivo " + utf8(m.from) + " a " + utf8(m.to.parent_path()));
-        if (!syncDirectory(plan.asideFolder) || !syncDirectory(live) || !journal::remove(live))
-            throw profiles::ConversionError(cannotWriteFolder);
+        // The commit record: from here on a crash is completed at the next start, never undone, so that
+        // whatever Horvane does with the new tables in between is kept.
+        if (!syncDirectory(plan.asideFolder) || !syncDirectory(live)) throw profiles::ConversionError(cannotWriteFolder);
+        if (!journal::write(journaled, true)) {
+            // What the disk says decides: a committed journal that reached it is completed at the next start.
+            const auto onDisk = journal::read(live);
+            if (!onDisk || !onDisk->committed) throw profiles::ConversionError(cannotWriteFolder);
+        }
     } catch (const profiles::ConversionError& e) {
         // 6. Undo, newest first; whatever cannot go back stays in the aside folder, never deleted,
         //    and the journal stays so that the next start puts it back.
@@ -113,6 +126,9 @@ void executeReplacement(const ReplacementPlan& plan)
         if (restored && journal::remove(live)) removeFile(plan.asideFolder);
         throw failed(e.what(), restored);
     }
+    // Committed: the new tables are in place whether or not the journal goes now; one left behind only
+    // tells the next start that there is nothing to undo.
+    journal::remove(live);
     if (plan.moveAside.empty()) removeFile(plan.asideFolder);
 }
 

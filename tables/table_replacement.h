@@ -2,15 +2,25 @@
 // move so that a crash part-way can be undone at the next start, and undone at once on failure.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tables {
 
+// What a file held when the run wrote it, so that a later change by another program is recognised.
+struct Fingerprint {
+    std::uint64_t size = 0;
+    std::uint64_t hash = 0;
+    bool operator==(const Fingerprint&) const = default;
+};
+
 struct FileMove {
     std::filesystem::path from;
     std::filesystem::path to;
+    std::optional<Fingerprint> written = {};  // for a staged file moved in: its bytes as the run wrote them
 };
 
 struct ReplacementPlan {
@@ -27,8 +37,8 @@ ReplacementPlan planReplacement(const std::filesystem::path& liveDirectory, cons
                                 const std::vector<std::string>& alsoDelete, const std::vector<std::string>& keepLiveIndex);
 
 // Carries the plan out: checks that no live table is in use, syncs the staged files, writes the journal,
-// moves the live files aside and the staged ones in, and removes the journal, which makes the replacement
-// final. The old files stay in the aside folder (removed when nothing went there). A failure part-way
+// moves the live files aside and the staged ones in, marks the journal committed (from then on a crash
+// is completed, not undone) and removes it, which makes the replacement final. The old files stay in the aside folder (removed when nothing went there). A failure part-way
 // moves everything back and throws; what cannot go back now goes back at the next recovery.
 void executeReplacement(const ReplacementPlan& plan);
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -110,6 +112,8 @@ TEST_F(EarlierRun, ReplacesEveryTableAndRemovesJornadas)
     // Only the dated copy of the replaced tables stays, in a folder Horvane does not read.
     for (const auto& entry : std::filesystem::directory_iterator(scene.htemp()))
         EXPECT_TRUE(!entry.is_directory() || entry.path().filename() == "Tablas anteriores") << "left behind: " << entry.path();
+    for (const auto& entry : std::filesystem::directory_iterator(scene.htemp()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind: " << entry.path();
 }
 
 TEST_F(EarlierRun, RefusesADocumentThatDidNotLoad)
@@ -126,6 +130,28 @@ TEST_F(EarlierRun, RefusesADocumentThatDidNotLoad)
         EXPECT_TRUE(errorOf([&] { scene.run(); }).starts_with("No se ha podido leer el documento XML"));
         expectTablesUnchanged();
     }
+}
+
+// Read as declared, such documents put mojibake into every accented name and the run said nothing.
+TEST_F(EarlierRun, ADeclarationTheBytesContradict)
+{
+    const auto declaredLatin1 = [](std::string xml) {
+        return xml.replace(xml.find("UTF-8"), 5, "ISO-8859-1");
+    };
+    inbound_test::writeFile(scene.document(), "\xEF\xBB\xBF" + declaredLatin1(inbound_test::exchangeXml(smallSchool)));
+    EXPECT_EQ(errorOf([&] { scene.run(); }),
+              "No se ha podido leer el documento XML; no se ha cambiado ninguna tabla: El documento empieza con la marca "
+              "de UTF-8 pero declara la codificación ISO-8859-1; no se lee porque sus textos saldrían cambiados");
+    expectTablesUnchanged();
+
+    inbound_test::writeFile(scene.document(),
+                            declaredLatin1(inbound_test::exchangeXml({{"MATERIAS", {{"1", "M1", "Educación Física"}}}})));
+    const auto result = scene.run();
+    EXPECT_EQ(result.outcome, inbound::InboundOutcome::Finished);
+    EXPECT_NE(std::find(result.report.notes.begin(), result.report.notes.end(),
+                        "El documento declara la codificación ISO-8859-1 pero sus textos están escritos en UTF-8, así "
+                        "que los nombres con acentos se han leído mal (el primero: Educación Física)"),
+              result.report.notes.end());
 }
 
 TEST_F(EarlierRun, NonNumericCourseKeyChangesNothing)

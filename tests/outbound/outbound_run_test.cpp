@@ -403,4 +403,126 @@ TEST_F(OutboundRunTest, ReadsSolucAsOtherProgramsWriteIt)
     }
 }
 
+// DIA and HORA stored with decimals ("4.00"), as doubles or as currency, by GDAL, LibreOffice, python3-dbf
+// and others: read as text they gave slot keys like "4.002" that match no DIHO, and every activity lost its
+// day and slot while the run said it had finished.
+TEST_F(OutboundRunTest, ReadsDiaAndHoraByValueWhateverTheirNumericType)
+{
+    writeWorkingTables(work(), sampleSchool());
+    writeFile(document(), exchangeDocument());
+    const fs::path lines = dir_.path() / "soluc.txt";
+
+    School stripped = sampleSchool();  // python3-dbf strips the blanks around every text it stores
+    for (Row& row : stripped.soluc)
+        for (auto& [name, value] : row) {
+            const auto first = value.find_first_not_of(" \t");
+            value = first == std::string::npos ? "" : value.substr(first, value.find_last_not_of(" \t") - first + 1);
+        }
+    const auto python = [&](const std::string& type, const std::string& number) {
+        return [&, type, number] {
+            writeFile(lines, solucAsLines(stripped));
+            EXPECT_EQ(runCommand(std::string(SYSTEM_PYTHON3) + " '" SOLUC_WRITER_DB3 "' '" + (work() / "SOLUC.DBF").string()
+                                 + "' '" + lines.string() + "' " + type + " '" + number + "'"),
+                      0);
+        };
+    };
+    // GDAL from a CSV whose .csvt makes DIA and HORA reals: N(24,15) in the table it writes.
+    const auto gdal = [&] {
+        std::string csv = "PROF,DIA,HORA,ASIG,CODGRUPO,TAREA,AULA\n";
+        for (const Row& row : stripped.soluc) {
+            for (std::size_t i = 0; i < row.size(); ++i) csv += (i ? ",\"" : "\"") + row[i].second + "\"";
+            csv += "\n";
+        }
+        const fs::path folder = dir_.path() / "gdal";
+        fs::create_directories(folder);
+        writeFile(folder / "soluc.csv", csv);
+        writeFile(folder / "soluc.csvt", "\"String(4)\",\"Real(24.15)\",\"Real(24.15)\",\"String(4)\",\"String(4)\","
+                                         "\"String(12)\",\"String(4)\"\n");
+        EXPECT_EQ(runCommand("cd '" + folder.string() + "' && '" OGR2OGR "' -f 'ESRI Shapefile' out soluc.csv"), 0);
+        fs::copy_file(folder / "out" / "soluc.dbf", work() / "SOLUC.DBF");
+        fs::remove_all(folder);
+    };
+    const auto ours = [&](tables::FieldDef number, tables::DbaseLevel level, char typeLetter = 0) {
+        return [&, number, level, typeLetter] {
+            tables::TableSchema schema = solucSchema();
+            for (auto& f : schema.fields)
+                if (f.name == "DIA" || f.name == "HORA") f = {f.name, number.type, number.width, number.decimals};
+            writeTable(work() / "SOLUC.DBF", schema, sampleSchool().soluc, level);
+            if (typeLetter != 0) {  // the same bytes under another numeric letter (F is laid out as N)
+                std::string bytes = readFile(work() / "SOLUC.DBF");
+                for (const std::size_t at : {32u + 32u + 11u, 32u + 64u + 11u}) bytes[at] = typeLetter;
+                writeFile(work() / "SOLUC.DBF", bytes);
+            }
+        };
+    };
+    using tables::FieldType;
+    const struct {
+        const char* type;
+        School school;  // the rows as the writer stores them
+        std::function<void()> write;
+    } cases[] = {
+        {"N(2,0)", stripped, python("db3", "N(2,0)")},
+        {"N(5,2)", stripped, python("db3", "N(5,2)")},
+        {"F(5,2)", sampleSchool(), ours({"", FieldType::Numeric, 5, 2}, tables::DbaseLevel::Level4, 'F')},
+        {"N(24,15)", stripped, gdal},
+        {"Y (Visual FoxPro currency)", stripped, python("vfp", "Y")},
+        {"B (Visual FoxPro double)", stripped, python("vfp", "B")},
+        {"I (Visual FoxPro integer)", stripped, python("vfp", "I")},
+        {"O (level 7 double)", sampleSchool(), ours({"", FieldType::Float}, tables::DbaseLevel::Level7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        writeTable(work() / "SOLUC.DBF", solucSchema(), c.school.soluc);  // DIA and HORA as N(11,0)
+        const std::string expected = servicioElement(runToResult());
+        fs::remove(work() / "SOLUC.DBF");
+        c.write();
+        try {
+            EXPECT_EQ(servicioElement(runToResult()), expected);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST_F(OutboundRunTest, ADiaWithAFractionIsAConversionError)
+{
+    School school = sampleSchool();
+    writeWorkingTables(work(), school);
+    writeFile(document(), exchangeDocument());
+    writeFile(result(), "an earlier result");
+    tables::TableSchema schema = solucSchema();
+    for (auto& f : schema.fields)
+        if (f.name == "DIA") f = {"DIA", tables::FieldType::Numeric, 5, 2};
+    for (auto& [name, value] : school.soluc[0])
+        if (name == "DIA") value = "2.5";  // ANA's first placed entry
+    writeTable(work() / "SOLUC.DBF", schema, school.soluc);
+    EXPECT_EQ(runError(), "El campo DIA de la tabla SOLUC.DBF tiene en el registro 1 el valor 2.50, que no es un número entero");
+    EXPECT_EQ(readFile(result()), "an earlier result");
+}
+
+// A read-only earlier result was replaced silently; temporary results of a run killed while saving
+// (tens of megabytes each) stayed beside the document for good.
+TEST_F(OutboundRunTest, TheResultsPlaceIsCheckedAndCleanedFirst)
+{
+    writeWorkingTables(work(), sampleSchool());
+    writeFile(document(), exchangeDocument());
+    const fs::path folder = result().parent_path();
+    const std::string name = result().filename().string();
+
+    writeFile(result(), "an earlier result, kept by its owner");
+    fs::permissions(result(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(runError(), "El documento de resultado " + result().string() + " es de solo lectura");
+    EXPECT_EQ(readFile(result()), "an earlier result, kept by its owner");
+    fs::permissions(result(), fs::perms::owner_write, std::filesystem::perm_options::add);
+
+    const std::vector<std::string> stale = {"." + name + ".1f2e3d4c5b6a7980.tmp", "." + name + ".a.tmp"};
+    const std::vector<std::string> notOurs = {"." + name + ".notas.tmp", ".ResultadoHorvanotro.xml.1f2e.tmp",
+                                              name + ".1f2e.tmp", "." + name + ".1f2e.tmp.bak"};
+    for (const auto& f : stale) writeFile(folder / f, "half a result");
+    for (const auto& f : notOurs) writeFile(folder / f, "someone else's");
+    runToResult();
+    for (const auto& f : stale) EXPECT_FALSE(fs::exists(folder / f)) << f;
+    for (const auto& f : notOurs) EXPECT_TRUE(fs::exists(folder / f)) << f;
+}
+
 }  // namespace

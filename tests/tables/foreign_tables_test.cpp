@@ -142,3 +142,49 @@ TEST(ForeignTables, TableWrittenByGdal)
     EXPECT_TRUE(t.locate(orden, -3));
     EXPECT_EQ(t.text(nombre), "Ana");
 }
+
+// A table whose header names no code page (byte 29 is 0) but has a .cpg beside it, as shapefile tools
+// write them: its text was read as if it were in the ANSI code page, and UTF-8 names came out mangled.
+TEST(CodePageFile, NamesTheCodePageOfATableWithoutOne)
+{
+    const std::string pena1252 = "Pe\xF1" "a";
+    struct Case {
+        const char* cpgFile;  // "" for none
+        const char* cpg;
+        std::string stored;
+        std::string read;  // in Windows-1252
+    };
+    const Case cases[] = {
+        {"", "", "Pe\xC3\xB1" "a", "Pe\xC3\xB1" "a"},  // no .cpg: the bytes as they are
+        {"NOMBRES.cpg", "UTF-8", "Pe\xC3\xB1" "a", pena1252},
+        {"nombres.CPG", "utf8\r\n", "Pe\xC3\xB1" "a \xE2\x82\xAC \xE4\xB8\xAD", pena1252 + " \x80 ?"},
+        {"NOMBRES.cpg", "1252", pena1252, pena1252},
+        {"NOMBRES.cpg", "ANSI 1252", pena1252, pena1252},
+        {"NOMBRES.cpg", "850", "Pe\xA4" "a", pena1252},
+        {"NOMBRES.cpg", "cp850", "Pe\xA4" "a", pena1252},
+        {"NOMBRES.cpg", "Windows-1251", "\xC4\xE0", "??"},  // Cyrillic, which 1252 cannot hold
+        {"NOMBRES.cpg", "ISO-8859-1", pena1252, pena1252},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cpgFile) + " " + c.cpg);
+        tabletest::TempDir dir;
+        const auto file = dir / "NOMBRES.DBF";
+        DbfTable::create(file, {"NOMBRES", {{"NOMBRE", FieldType::Character, 20}}, {}});
+        {
+            DbfTable t = DbfTable::open(file, OpenMode::Exclusive);
+            t.beginAppend();
+            t.setText(0, c.stored);
+            t.post();
+            t.close();
+        }
+        std::string bytes = tabletest::readFile(file);
+        bytes[29] = '\0';
+        tabletest::writeFile(file, bytes);
+        if (*c.cpgFile) tabletest::writeFile(dir / c.cpgFile, c.cpg);
+
+        DbfTable t = DbfTable::open(file, OpenMode::Shared, 1252);
+        EXPECT_EQ(t.text(0), c.read);
+        t.setFilter(std::pair{0, c.read});
+        EXPECT_EQ(t.count(), 1u) << "the filter compares the text as read";
+    }
+}

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace tables;
 using tabletest::errorOf;
@@ -39,6 +41,45 @@ std::filesystem::path convert(const std::filesystem::path& dir, const std::strin
         t.close();
     }
     return area.commit(kTables, {"JORNADAS"}, {"PERIODOS"});
+}
+
+// Runs body in a child process that dies before the file operation `when` picks.
+void killedWhen(const std::function<bool(profiles::FileOperation, const std::filesystem::path&)>& when,
+                const std::function<void()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        profiles::setFileFaultHook([&](profiles::FileOperation op, const std::filesystem::path& path) {
+            if (when(op, path)) _exit(86);
+            return false;
+        });
+        try {
+            body();
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 86) << "the run was not killed where asked";
+}
+
+void appendRow(const std::filesystem::path& dbf, const std::string& text)
+{
+    DbfTable t = DbfTable::open(dbf, OpenMode::Exclusive);
+    t.beginAppend();
+    t.setText(0, text);
+    t.post();
+    t.close();
+}
+
+std::vector<std::string> column(const std::filesystem::path& dbf)
+{
+    std::vector<std::string> values;
+    DbfTable t = DbfTable::open(dbf, OpenMode::Shared);
+    for (t.first(); !t.atEnd(); t.next()) values.push_back(t.text(0));
+    return values;
 }
 
 std::string firstText(const std::filesystem::path& dir, const std::string& table)
@@ -139,6 +180,9 @@ TEST_F(Interruptions, ARunKilledAtAnyFileOperationIsWholeAfterTheNextStart)
         reset();
         ASSERT_TRUE(tabletest::crashesAt(k, [&] { convert(dir(), "NEW"); }));
         const bool midReplacement = std::filesystem::exists(dir() / ".tessaro-replacement.journal");
+        // Once every move is made and the journal says so, recovery completes the replacement.
+        const bool committed =
+            midReplacement && readFile(dir() / ".tessaro-replacement.journal").find("\ncommitted\n") != std::string::npos;
         if (midReplacement) {
             // The recovery itself killed at each of its own operations, then run again to the end.
             const auto interrupted = tabletest::workingSet(dir());
@@ -148,7 +192,7 @@ TEST_F(Interruptions, ARunKilledAtAnyFileOperationIsWholeAfterTheNextStart)
                 std::filesystem::copy(dir(), copy, std::filesystem::copy_options::recursive);
                 const bool killed = tabletest::crashesAt(j, [&] { recoverInterruptedReplacement(copy); });
                 recoverInterruptedReplacement(copy);
-                EXPECT_EQ(workingSet(copy), before) << "recovery killed before its operation " << j;
+                EXPECT_TRUE(workingSet(copy) == (committed ? after : before)) << "recovery killed before its operation " << j;
                 EXPECT_EQ(leftovers(copy), std::vector<std::string>{});
                 std::filesystem::remove_all(copy);
                 if (!killed) break;
@@ -159,7 +203,7 @@ TEST_F(Interruptions, ARunKilledAtAnyFileOperationIsWholeAfterTheNextStart)
         const std::string now = state();
         EXPECT_TRUE(now == "old" || now == "new") << now;
         if (midReplacement) {
-            EXPECT_EQ(now, "old");
+            EXPECT_EQ(now, committed ? "new" : "old");
         }
         if (!note.empty()) {
             EXPECT_TRUE(midReplacement) << note;
@@ -255,6 +299,157 @@ TEST_F(Interruptions, AJournalIsFollowedOnlyInsideTheWorkingDirectory)
         EXPECT_EQ(state(), "old");
         EXPECT_EQ(leftovers(dir()), std::vector<std::string>{});
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Killed after every table was moved, Horvane then edits PROFT before the converter starts again: the
+// edit must survive recovery whether the journal had been marked committed or not.
+TEST_F(Interruptions, RecoveryKeepsATableHorvaneChangedAfterAnInterruptedReplacement)
+{
+    const auto journalFile = [](const std::filesystem::path& p) { return p.filename() == ".tessaro-replacement.journal"; };
+    const auto partialJournal = [](const std::filesystem::path& p) { return p.filename() == ".tessaro-replacement.journal.new"; };
+    struct Case {
+        const char* name;
+        std::function<bool(profiles::FileOperation, const std::filesystem::path&)> killWhen;
+        std::vector<std::string> otherTables;  // ASIGNOMT afterwards
+        bool notesTheKeptTable;
+    };
+    int partialJournals = 0;
+    const Case cases[] = {
+        {"committed, killed before the journal is removed",
+         [&](profiles::FileOperation op, const std::filesystem::path& p) {
+             return op == profiles::FileOperation::Remove && journalFile(p);
+         },
+         {"NEW0", "NEW1", "NEW2"}, false},
+        {"every move made, killed before the commit record",
+         [&](profiles::FileOperation op, const std::filesystem::path& p) {
+             return op == profiles::FileOperation::Create && partialJournal(p) && ++partialJournals == 2;
+         },
+         {"OLD0", "OLD1", "OLD2"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        killedWhen(c.killWhen, [&] { convert(dir(), "NEW"); });
+        ASSERT_TRUE(std::filesystem::exists(dir() / ".tessaro-replacement.journal"));
+        ASSERT_EQ(column(dir() / "PROFT.DBF"), (std::vector<std::string>{"NEW0", "NEW1", "NEW2"}));
+        appendRow(dir() / "PROFT.DBF", "EDIT");
+
+        const std::string note = recoverInterruptedReplacement(dir());
+        EXPECT_EQ(column(dir() / "PROFT.DBF"), (std::vector<std::string>{"NEW0", "NEW1", "NEW2", "EDIT"}));
+        EXPECT_EQ(column(dir() / "ASIGNOMT.DBF"), c.otherTables);
+        EXPECT_EQ(note.find("PROFT.DBF, que otro programa ha cambiado después y se ha dejado como está") != std::string::npos,
+                  c.notesTheKeptTable) << note;
+        EXPECT_EQ(leftovers(dir()), std::vector<std::string>{});
+        // The tables from before the run are still kept.
+        bool oldProftKept = false;
+        for (const auto& run : std::filesystem::directory_iterator(backups::root(dir())))
+            oldProftKept |= std::filesystem::exists(run.path() / "PROFT.DBF") && column(run.path() / "PROFT.DBF").front() == "OLD0";
+        EXPECT_TRUE(oldProftKept);
+        std::filesystem::remove_all(backups::root(dir()));
+    }
+}
+
+// The kept copies were pruned by their stamps: five folders stamped later (a clock set back, a new time
+// zone) made the run delete the folder it had just filled, and the report named a folder that was gone.
+TEST_F(Interruptions, KeptCopiesAreOrderedByRunNotByClock)
+{
+    struct Case {
+        const char* name;
+        bool olderFoldersRecordTheirOrder;
+    };
+    for (const Case c : {Case{"older folders from before the order was recorded", false},
+                         Case{"older folders with their order recorded", true}}) {
+        SCOPED_TRACE(c.name);
+        reset();
+        std::vector<std::filesystem::path> older;
+        for (int i = 1; i <= 5; ++i) {
+            older.push_back(backups::root(dir()) / ("2099-01-0" + std::to_string(i) + "_00-00-00"));
+            std::filesystem::create_directories(older.back());
+            writeFile(older.back() / "PROFT.DBF", "run " + std::to_string(i));
+            if (c.olderFoldersRecordTheirOrder) writeFile(older.back() / ".tessaro-run-order", std::to_string(i) + "\n");
+        }
+        const auto current = convert(dir(), "NEW");
+        ASSERT_FALSE(current.empty());
+        EXPECT_TRUE(std::filesystem::exists(current / "PROFT.DBF")) << "the run's own copy is kept";
+        EXPECT_FALSE(std::filesystem::exists(older[0])) << "the oldest run's copy goes";
+        for (std::size_t i = 1; i < older.size(); ++i) EXPECT_TRUE(std::filesystem::exists(older[i])) << i;
+
+        // The next run, stamped before all of them too, drops the next oldest and keeps this one.
+        const auto next = convert(dir(), "NEWER");
+        EXPECT_TRUE(std::filesystem::exists(current)) << "the run before it stays";
+        EXPECT_TRUE(std::filesystem::exists(next));
+        EXPECT_FALSE(std::filesystem::exists(older[1]));
+        std::filesystem::remove_all(backups::root(dir()));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A lock file that cannot be opened let the run go on unlocked; a link in its place, or in place of the
+// kept copies' folder, was followed (a file created outside the directory, a folder's contents pruned).
+TEST_F(Interruptions, ALinkOrAnUnopenableLockFileIsRefused)
+{
+    const auto lockFile = dir() / ".tessaro-conversion.lock";
+    const auto outside = work.path() / "outside";
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a dangling link named like the lock file",
+         [&] { std::filesystem::create_symlink(outside / "lock", lockFile); },
+         "No se puede bloquear la carpeta de trabajo: " + lockFile.string() + " es un enlace y no se sigue; bórrelo y vuelva a intentarlo"},
+        {"a link to a file outside",
+         [&] { std::filesystem::create_symlink(outside / "kept.txt", lockFile); },
+         "No se puede bloquear la carpeta de trabajo: " + lockFile.string() + " es un enlace y no se sigue; bórrelo y vuelva a intentarlo"},
+        {"a lock file that cannot be opened (a folder of its name)",
+         [&] { std::filesystem::create_directory(lockFile); },
+         "No se puede bloquear la carpeta de trabajo: no se puede abrir el archivo " + lockFile.string()},
+        {"the kept copies' folder a link",
+         [&] { std::filesystem::create_directory_symlink(outside, backups::root(dir())); },
+         "La carpeta " + backups::root(dir()).string() + " es un enlace y no se sigue; cámbiela por una carpeta y vuelva a intentarlo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        std::filesystem::remove_all(outside);
+        std::filesystem::create_directories(outside / "2020-01-01_00-00-00");
+        writeFile(outside / "kept.txt", "someone else's");
+        c.arrange();
+        EXPECT_EQ(errorOf([&] { convert(dir(), "NEW"); }), c.error);
+        EXPECT_EQ(state(), "old");
+        EXPECT_FALSE(std::filesystem::exists(outside / "lock"));
+        EXPECT_EQ(readFile(outside / "kept.txt"), "someone else's");
+        EXPECT_TRUE(std::filesystem::exists(outside / "2020-01-01_00-00-00"));
+        std::filesystem::remove_all(lockFile);
+        std::filesystem::remove(backups::root(dir()));
+    }
+}
+
+TEST_F(Interruptions, TheLockFileGoesWithTheRunAndAWaitingRunTakesANewOne)
+{
+    const auto lockFile = dir() / ".tessaro-conversion.lock";
+    std::optional<RunLock> first = RunLock::acquire(dir());
+    EXPECT_TRUE(std::filesystem::exists(lockFile));
+    std::thread ending([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        first.reset();
+    });
+    {
+        const RunLock second = RunLock::acquire(dir(), std::chrono::seconds(5));
+        ending.join();
+        EXPECT_TRUE(second.held());
+        EXPECT_TRUE(std::filesystem::exists(lockFile)) << "the second holds a file of that name";
+        EXPECT_FALSE(RunLock::tryAcquire(dir()).has_value()) << "and a third cannot take it meanwhile";
+    }
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ std::vector<std::string> leftovers(const std::filesystem::path& dir)
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        if (name.starts_with(".tessaro-") && name != ".tessaro-conversion.lock") names.push_back(name);
+        if (name.starts_with(".tessaro-")) names.push_back(name);  // the run lock's file included
     }
     return names;
 }

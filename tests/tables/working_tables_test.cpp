@@ -188,6 +188,7 @@ TEST_F(Staging, CommitReplacesTheLiveTablesAtOnceAndKeepsTheOldOnes)
     std::map<std::string, std::string> replaced = before;
     replaced.erase("SOLUC.DBF");
     replaced.erase("PERIODOS.MDX");
+    replaced[".tessaro-run-order"] = "1\n";  // the first run kept here
     EXPECT_EQ(snapshot(kept), replaced);
 }
 

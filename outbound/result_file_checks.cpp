@@ -1,0 +1,54 @@
+// The result document's place checked and cleaned before the run writes it.
+#include "outbound/result_file_checks.h"
+
+#include "profiles/conversion_error.h"
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace outbound {
+namespace {
+
+std::string utf8(const std::filesystem::path& p)
+{
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+// The saver names its temporary file "." + the result's name + "." + hexadecimal digits + ".tmp".
+bool isTemporaryOf(const std::string& name, const std::string& resultName)
+{
+    const std::string prefix = "." + resultName + ".";
+    const std::string suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) return false;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return digits.size() <= 32 && digits.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+}  // namespace
+
+void refuseReadOnlyResult(const std::filesystem::path& result)
+{
+    using std::filesystem::perms;
+    std::error_code ec;
+    const auto status = std::filesystem::status(result, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) return;
+    // By its permissions, not by a trial: an administrator may write anything, and would replace it silently.
+    if ((status.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none)
+        throw profiles::ConversionError("El documento de resultado " + utf8(result) + " es de solo lectura");
+}
+
+void removeStaleTemporaryResults(const std::filesystem::path& result)
+{
+    const std::string resultName = utf8(result.filename());
+    std::vector<std::filesystem::path> stale;
+    std::error_code ec;
+    const std::filesystem::path folder = result.parent_path().empty() ? "." : result.parent_path();
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (isTemporaryOf(utf8(it->path().filename()), resultName) && it->is_regular_file(ec) && !it->is_symlink(ec))
+            stale.push_back(it->path());
+    for (const auto& file : stale) std::filesystem::remove(file, ec);
+}
+
+}  // namespace outbound
