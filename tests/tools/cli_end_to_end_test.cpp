@@ -124,7 +124,7 @@ TEST_P(CommandLine, LostDataExitsWithThreeListsItOnStandardErrorAndInTheReportFi
     const auto before = inbound_test::snapshot(htemp);
     const auto unwritable = run("exportar centro.xml --informe no/existe/informe.txt");
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_EQ(unwritable.err, "No se puede escribir el informe no/existe/informe.txt\n");
+    EXPECT_EQ(unwritable.err, prefix() + "No se puede escribir el informe no/existe/informe.txt\n");
     EXPECT_EQ(inbound_test::snapshot(htemp), before);
 }
 
@@ -279,8 +279,8 @@ TEST_P(CommandLine, SeveralTemplatesNeedPlantilla)
 
     const auto unknown = run("exportar centro.xml --plantilla J3");
     EXPECT_EQ(unknown.status, 1);
-    EXPECT_EQ(unknown.err, "El documento no tiene la plantilla horaria «J3»; no se ha cambiado ninguna tabla. Sus "
-                           "plantillas son:\n  J1: Jornada de mañana\n  J2: Jornada de tarde\n");
+    EXPECT_EQ(unknown.err, prefix() + "El documento no tiene la plantilla horaria «J3»; no se ha cambiado ninguna tabla. Sus "
+                                      "plantillas son:\n  J1: Jornada de mañana\n  J2: Jornada de tarde\n");
     EXPECT_FALSE(std::filesystem::exists(htemp / "ASIGNOMT.DBF"));
 
     const auto chosen = run("exportar centro.xml --plantilla J2");
