@@ -1,19 +1,19 @@
 // exportar runs the inbound run, importar the outbound run, with the window's places and messages.
-#include "tools/cli_run.h"
+#include "cli/cli_run.h"
 
 #include "inbound/inbound_run.h"
 #include "outbound/outbound_run.h"
 #include "profiles/conversion_error.h"
 #include "shell/places.h"
 #include "tables/working_tables.h"
-#include "tools/cli_arguments.h"
-#include "tools/cli_template_chooser.h"
+#include "cli/cli_arguments.h"
+#include "cli/cli_template_chooser.h"
 
 #include <fstream>
 #include <optional>
 #include <ostream>
 
-namespace tools {
+namespace cli {
 
 namespace {
 
@@ -153,4 +153,4 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
     }
 }
 
-}  // namespace tools
+}  // namespace cli

@@ -1,10 +1,10 @@
 // Answers the time-template question from the command line, or says which answers there are.
-#include "tools/cli_template_chooser.h"
+#include "cli/cli_template_chooser.h"
 
 #include "exchange/exchange_document.h"
 #include "profiles/conversion_error.h"
 
-namespace tools {
+namespace cli {
 
 CliTemplateChooser::CliTemplateChooser(std::optional<std::string> plantilla, const exchange::AnsiCodePage& codePage)
     : plantilla_(std::move(plantilla)), codePage_(&codePage)
@@ -25,4 +25,4 @@ std::string CliTemplateChooser::chooseTemplate(const std::filesystem::path& docu
     throw profiles::ConversionError(text);
 }
 
-}  // namespace tools
+}  // namespace cli

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tools {
+namespace cli {
 
 struct CliCommand {
     enum class Kind { Help, Export, Import, UsageError };
@@ -23,4 +23,4 @@ CliCommand parseArguments(const std::vector<std::string>& args);
 // The usage text for `program` (tessaro-cli or tessane-cli), with the profile's level table file name.
 std::string usageText(const std::string& program, const std::string& regionName, const std::string& levelTableFile);
 
-}  // namespace tools
+}  // namespace cli

@@ -1,11 +1,11 @@
 // The command line of the command-line converter, case by case.
-#include "tools/cli_arguments.h"
+#include "cli/cli_arguments.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Kind = tools::CliCommand::Kind;
+using Kind = cli::CliCommand::Kind;
 
 TEST(CliArguments, ParsesTheTwoCommandsAndTheirOptions)
 {
@@ -28,7 +28,7 @@ TEST(CliArguments, ParsesTheTwoCommandsAndTheirOptions)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        const auto command = tools::parseArguments(c.args);
+        const auto command = cli::parseArguments(c.args);
         EXPECT_EQ(command.kind, c.kind) << command.error;
         EXPECT_EQ(command.document, c.document);
         EXPECT_EQ(command.plantilla, c.plantilla);
@@ -54,7 +54,7 @@ TEST(CliArguments, RefusesWhatItDoesNotUnderstand)
     };
     for (const auto& [args, error] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        const auto command = tools::parseArguments(args);
+        const auto command = cli::parseArguments(args);
         EXPECT_EQ(command.kind, Kind::UsageError);
         EXPECT_EQ(command.error, error);
     }

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-namespace tools {
+namespace cli {
 
 // Exit status: 0 finished with nothing lost, 3 finished with data lost (listed on `err`), 1 refused or
 // ended in an error (nothing changed), 2 usage error.
 int runCli(const std::vector<std::string>& args, const profiles::Profile& profile, std::ostream& out,
            std::ostream& err);
 
-}  // namespace tools
+}  // namespace cli

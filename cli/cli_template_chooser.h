@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace tools {
+namespace cli {
 
 class CliTemplateChooser : public inbound::TemplateChooser {
 public:
@@ -23,4 +23,4 @@ private:
     const exchange::AnsiCodePage* codePage_;
 };
 
-}  // namespace tools
+}  // namespace cli

@@ -1,10 +1,10 @@
 // exportar DOCUMENTO.xml [--plantilla CODIGO] [--niveles FICHERO_DBF] [--informe FICHERO]
 // | importar DOCUMENTO.xml [--informe FICHERO] | --help
-#include "tools/cli_arguments.h"
+#include "cli/cli_arguments.h"
 
 #include <algorithm>
 
-namespace tools {
+namespace cli {
 
 namespace {
 
@@ -99,4 +99,4 @@ std::string usageText(const std::string& program, const std::string& regionName,
            "  2  error de uso\n";
 }
 
-}  // namespace tools
+}  // namespace cli
