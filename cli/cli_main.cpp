@@ -1,6 +1,6 @@
 // tessaro-cli and tessane-cli: the regional profile is the one this program was built for.
-#include "profiles/profile.h"
 #include "cli/cli_run.h"
+#include "profiles/profile.h"
 
 #include <iostream>
 

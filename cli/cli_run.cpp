@@ -1,13 +1,13 @@
 // exportar runs the inbound run, importar the outbound run, with the window's places and messages.
 #include "cli/cli_run.h"
 
+#include "app/places.h"
+#include "cli/cli_arguments.h"
+#include "cli/cli_template_chooser.h"
 #include "inbound/inbound_run.h"
 #include "outbound/outbound_run.h"
 #include "profiles/conversion_error.h"
-#include "shell/places.h"
 #include "tables/working_tables.h"
-#include "cli/cli_arguments.h"
-#include "cli/cli_template_chooser.h"
 
 #include <fstream>
 #include <optional>
@@ -47,7 +47,7 @@ int exportDocument(const CliCommand& command, const profiles::Profile& profile, 
                    std::ostream& err, std::ostream* reportFile)
 {
     const auto& codePage = exchange::AnsiCodePage::user();
-    const auto places = shell::placesFor(profile);
+    const auto places = app::placesFor(profile);
     CliTemplateChooser chooser(command.plantilla, codePage);
     inbound::InboundRequest request;
     request.document = std::filesystem::path(command.document);
@@ -77,7 +77,7 @@ int exportDocument(const CliCommand& command, const profiles::Profile& profile, 
 int importDocument(const CliCommand& command, const profiles::Profile& profile, std::ostream& out,
                    std::ostream& err, std::ostream* reportFile)
 {
-    const auto places = shell::placesFor(profile);
+    const auto places = app::placesFor(profile);
     outbound::OutboundRequest request;
     request.document = std::filesystem::path(command.document);
     request.workingDirectory = places.workingDirectory;
@@ -136,7 +136,7 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
     };
     try {
         // Tables left half replaced by a converter that was stopped dead are put back first.
-        const std::string recovered = tables::recoverInterruptedReplacement(shell::placesFor(profile).workingDirectory);
+        const std::string recovered = tables::recoverInterruptedReplacement(app::placesFor(profile).workingDirectory);
         if (!recovered.empty())
             err << recovered << "\n";
         const int status = command.kind == CliCommand::Kind::Export

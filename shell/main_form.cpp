@@ -2,10 +2,11 @@
 // result flag, help, and the one place where an interrupted operation is reported.
 #include "shell/main_form.h"
 
+#include "app/ini_file.h"
 #include "profiles/conversion_error.h"
 #include "shell/embedding.h"
+#include "shell/help_topics.h"
 #include "shell/help_window.h"
-#include "shell/ini_file.h"
 #include "shell/qt_person.h"
 #include "tables/working_tables.h"
 
@@ -22,8 +23,6 @@ namespace {
 // The details under "Proceso finalizado" show this many records of each cause and the count of the rest;
 // the command-line converter's --informe has them all.
 constexpr std::size_t shownPerCause = 20;
-
-constexpr int windowHelpContext = 3;
 
 // Hands the inbound run's question to the window's chooser, with the normal cursor while the person
 // chooses, and keeps the answer as PlantillaElegida.
@@ -52,7 +51,7 @@ private:
 
 }  // namespace
 
-TMForm::TMForm(const profiles::Profile& profile, Places places, Conversions conversions, Person* person,
+TMForm::TMForm(const profiles::Profile& profile, app::Places places, Conversions conversions, Person* person,
                QWidget* parent)
     : QWidget(parent), profile_(profile), places_(std::move(places)), conversions_(std::move(conversions))
 {
@@ -75,7 +74,7 @@ TMForm::~TMForm()
     }
 }
 
-void TMForm::FormCreate(const CommandLine& commandLine)
+void TMForm::FormCreate(const app::CommandLine& commandLine)
 {
     // The code lists of the subjects step belong to each inbound run, so every run starts with empty ones.
     commandLine_ = commandLine;
@@ -124,9 +123,9 @@ void TMForm::FormShow()
     // The test is on the argument count alone: a refused handle still starts the named conversion.
     if (!commandLine_.twoArguments)
         return;
-    if (commandLine_.command == Command::Importar)
+    if (commandLine_.command == app::Command::Importar)
         BImportarClick();
-    if (commandLine_.command == Command::Exportar)
+    if (commandLine_.command == app::Command::Exportar)
         BExportarClick();
 }
 
@@ -149,7 +148,7 @@ void TMForm::FormClose()
     if (!embedded_)
         return;
     try {
-        writeIniValue(places_.horvaneIni, "Transformadores", "Transformado", std::to_string(resultFlag_));
+        app::writeIniValue(places_.horvaneIni, "Transformadores", "Transformado", std::to_string(resultFlag_));
     } catch (const profiles::ConversionError& error) {
         // The close goes on: Horvane finds the flag it had, and the person knows why.
         person_->showError(std::string(error.what()) + ".");

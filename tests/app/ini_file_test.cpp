@@ -1,5 +1,5 @@
 // The Horvane.ini updater: one key changes, every other byte stays; the file write is all or nothing.
-#include "shell/ini_file.h"
+#include "app/ini_file.h"
 
 #include "profiles/conversion_error.h"
 
@@ -22,7 +22,7 @@ class IniTable : public testing::TestWithParam<Case> {};
 TEST_P(IniTable, ChangesOnlyTheKey)
 {
     const Case& c = GetParam();
-    EXPECT_EQ(shell::setIniValue(c.before, "Transformadores", "Transformado", c.value), c.after);
+    EXPECT_EQ(app::setIniValue(c.before, "Transformadores", "Transformado", c.value), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,8 +68,8 @@ TEST(IniUpdater, KeepsEveryByteOfRandomText)
         const int length = static_cast<int>(random() % 60);
         for (int i = 0; i < length; ++i)
             text += alphabet[random() % alphabet.size()];
-        const std::string once = shell::setIniValue(text, "Transformadores", "Transformado", "1");
-        EXPECT_EQ(shell::setIniValue(once, "Transformadores", "Transformado", "1"), once) << testing::PrintToString(text);
+        const std::string once = app::setIniValue(text, "Transformadores", "Transformado", "1");
+        EXPECT_EQ(app::setIniValue(once, "Transformadores", "Transformado", "1"), once) << testing::PrintToString(text);
     }
 }
 
@@ -113,11 +113,11 @@ TEST(IniFile, CreatedWhenMissingAndUpdatedInPlace)
 {
     TemporaryFolder folder;
     const auto ini = folder.path() / "Horvane.ini";
-    shell::writeIniValue(ini, "Transformadores", "Transformado", "-1");
+    app::writeIniValue(ini, "Transformadores", "Transformado", "-1");
     EXPECT_EQ(readAll(ini), "[Transformadores]\r\nTransformado=-1\r\n");
 
     writeAll(ini, "; Horvane\r\n[Rutas]\r\nTablas=C:\\HTEMP\r\n[transformadores]\r\nTransformado=0\r\n");
-    shell::writeIniValue(ini, "Transformadores", "Transformado", "1");
+    app::writeIniValue(ini, "Transformadores", "Transformado", "1");
     EXPECT_EQ(readAll(ini), "; Horvane\r\n[Rutas]\r\nTablas=C:\\HTEMP\r\n[transformadores]\r\nTransformado=1\r\n");
     EXPECT_EQ(entries(folder.path()), 1u) << "no temporary file is left behind";
 }
@@ -127,7 +127,7 @@ TEST(IniFile, FailuresAreReportedAndChangeNothing)
     TemporaryFolder folder;
     const auto missingFolder = folder.path() / "no-existe" / "Horvane.ini";
     try {
-        shell::writeIniValue(missingFolder, "Transformadores", "Transformado", "1");
+        app::writeIniValue(missingFolder, "Transformadores", "Transformado", "1");
         FAIL() << "a file in a missing folder cannot be written";
     } catch (const profiles::ConversionError& error) {
         EXPECT_EQ(std::string(error.what()), "No se pudo escribir el resultado en " + missingFolder.string());
@@ -138,7 +138,7 @@ TEST(IniFile, FailuresAreReportedAndChangeNothing)
     std::filesystem::create_directory(folderInstead);
     writeAll(folderInstead / "dentro.txt", "x");
     try {
-        shell::writeIniValue(folderInstead, "Transformadores", "Transformado", "1");
+        app::writeIniValue(folderInstead, "Transformadores", "Transformado", "1");
         FAIL() << "a folder is no INI file";
     } catch (const profiles::ConversionError& error) {
         EXPECT_EQ(std::string(error.what()), "No se pudo leer " + folderInstead.string());
@@ -155,7 +155,7 @@ TEST(IniFile, ReadOnlyFolderKeepsTheOldFile)
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (std::ofstream(folder.path() / "probe"))
         GTEST_SKIP() << "this user writes into read-only folders (root)";
-    EXPECT_THROW(shell::writeIniValue(ini, "Transformadores", "Transformado", "1"), profiles::ConversionError);
+    EXPECT_THROW(app::writeIniValue(ini, "Transformadores", "Transformado", "1"), profiles::ConversionError);
     EXPECT_EQ(readAll(ini), "[Transformadores]\nTransformado=0\n");
 }
 

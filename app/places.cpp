@@ -1,5 +1,5 @@
 // Where the program's fixed places are on Windows and, through Wine's prefix, elsewhere.
-#include "shell/places.h"
+#include "app/places.h"
 
 #include <cstdlib>
 
@@ -7,7 +7,7 @@
 #include <windows.h>
 #endif
 
-namespace shell {
+namespace app {
 
 std::filesystem::path executableDirectory()
 {
@@ -41,4 +41,4 @@ Places placesFor(const profiles::Profile& profile)
                   exeDir / "Horvane.ini"};
 }
 
-}  // namespace shell
+}  // namespace app

@@ -1,5 +1,5 @@
 // The line-based INI updater and its safe write.
-#include "shell/ini_file.h"
+#include "app/ini_file.h"
 
 #include "profiles/conversion_error.h"
 
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-namespace shell {
+namespace app {
 namespace {
 
 struct Line {
@@ -199,4 +199,4 @@ void writeIniValue(const std::filesystem::path& file, std::string_view section, 
     }
 }
 
-}  // namespace shell
+}  // namespace app

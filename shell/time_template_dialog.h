@@ -16,7 +16,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-namespace inbound {
+namespace shell {
 
 class TPlantillas : public QDialog {
     Q_OBJECT
@@ -73,4 +73,4 @@ private:
     std::vector<exchange::Record> slots_;
 };
 
-}  // namespace inbound
+}  // namespace shell

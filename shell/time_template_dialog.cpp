@@ -1,52 +1,28 @@
 // The time-template dialog "Plantillas Horarias": its fixed layout on a gradient panel and the four
 // handlers that keep the labels and the slot list following the combo box text.
-#include "inbound/dialog/plantihoras.h"
+#include "shell/time_template_dialog.h"
+
+#include "shell/gradient_panel.h"
+#include "shell/help_topics.h"
+#include "shell/window_fonts.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
 
-namespace inbound {
+namespace shell {
 
 namespace {
 
-constexpr int kHelpTopic = 3;
 constexpr int kSlotItemHeight = 13;
 const QColor kSkyBlue(166, 202, 240);
 const QColor kMaroon(128, 0, 0);
 // The system colour for inactive caption text in the Windows standard scheme.
 const QColor kInactiveCaptionText(212, 208, 200);
-
-// The background of the dialog: a top-to-bottom gradient of three colours.
-class GradientPanel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QLinearGradient gradient(rect().topLeft(), rect().bottomLeft());
-        gradient.setColorAt(0.0, kSkyBlue);
-        gradient.setColorAt(0.5, Qt::white);
-        gradient.setColorAt(1.0, kInactiveCaptionText);
-        painter.fillRect(rect(), gradient);
-    }
-};
-
-QFont fontOf(const QString& family, int pixelSize, bool bold)
-{
-    QFont result(family);
-    result.setPixelSize(pixelSize);
-    result.setBold(bold);
-    return result;
-}
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry, const QFont& labelFont,
               const QColor& colour)
@@ -85,19 +61,19 @@ TPlantillas::TPlantillas(std::filesystem::path archivoXML, const exchange::AnsiC
     setWindowTitle("Plantillas Horarias");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
-    setFont(fontOf("MS Sans Serif", 11, false));
+    setFont(windowFont("MS Sans Serif", 11, false));
     QPalette buttonFace = palette();
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
     setPalette(buttonFace);
     move(368, 228);
     resize(369, 193);
 
-    Draw3D4 = new GradientPanel(this);
+    Draw3D4 = new GradientPanel(kSkyBlue, Qt::white, kInactiveCaptionText, this);
     Draw3D4->setObjectName("Draw3D4");
     Draw3D4->setGeometry(0, 0, 369, 193);
 
-    const QFont heading = fontOf("Arial", 13, true);
-    const QFont shownValue = fontOf("Arial", 16, true);
+    const QFont heading = windowFont("Arial", 13, true);
+    const QFont shownValue = windowFont("Arial", 16, true);
     LabelPlantillas = label(Draw3D4, "LabelPlantillas",
                             "Seleccione la Plantilla Horaria que quiere aplicar a su Horario en Horvane.",
                             {16, 2, 321, 33}, heading, palette().color(QPalette::WindowText));
@@ -107,7 +83,7 @@ TPlantillas::TPlantillas(std::filesystem::path archivoXML, const exchange::AnsiC
     BitBtnContinuar = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "Continuar", Draw3D4);
     BitBtnContinuar->setObjectName("BitBtnContinuar");
     BitBtnContinuar->setGeometry(255, 165, 89, 25);
-    BitBtnContinuar->setFont(fontOf("MS Sans Serif", 11, true));
+    BitBtnContinuar->setFont(windowFont("MS Sans Serif", 11, true));
     BitBtnContinuar->setDefault(true);
     connect(BitBtnContinuar, &QPushButton::clicked, this, [this] {
         BitBtnContinuarClick();
@@ -120,7 +96,7 @@ TPlantillas::TPlantillas(std::filesystem::path archivoXML, const exchange::AnsiC
     ComboBoxPlantilla->setEditable(true);
     ComboBoxPlantilla->setCompleter(nullptr);  // typed codes are never completed
     ComboBoxPlantilla->setInsertPolicy(QComboBox::NoInsert);
-    ComboBoxPlantilla->setFont(fontOf("MS Sans Serif", 11, true));
+    ComboBoxPlantilla->setFont(windowFont("MS Sans Serif", 11, true));
     QPalette yellow = ComboBoxPlantilla->palette();
     yellow.setColor(QPalette::Base, Qt::yellow);
     ComboBoxPlantilla->setPalette(yellow);
@@ -229,7 +205,7 @@ void TPlantillas::keyPressEvent(QKeyEvent* event)
     // Every control of the dialog leads to the same help topic.
     if (event->key() == Qt::Key_F1) {
         event->accept();
-        emit helpRequested(kHelpTopic);
+        emit helpRequested(windowHelpContext);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -242,4 +218,4 @@ void TPlantillas::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace inbound
+}  // namespace shell

@@ -1,7 +1,7 @@
 // The time-template dialog offscreen: its layout, the labels and slot list following the combo text,
 // the trimmed result however it closes, and the chooser that shows it modally.
-#include "inbound/dialog/dialog_template_chooser.h"
-#include "inbound/dialog/plantihoras.h"
+#include "shell/dialog_template_chooser.h"
+#include "shell/time_template_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +16,7 @@
 
 #include <functional>
 
-using inbound::TPlantillas;
+using shell::TPlantillas;
 
 namespace {
 
@@ -295,7 +295,7 @@ private slots:
                 modal->close();
         });
         QWidget owner;
-        inbound::DialogTemplateChooser chooser(&owner, codePage_);
+        shell::DialogTemplateChooser chooser(&owner, codePage_);
         chooser.setHelpHandler([&](int topic) { helpTopic = topic; });
         const std::string chosen = chooser.chooseTemplate(document);
         QVERIFY(answered);
@@ -305,4 +305,4 @@ private slots:
 };
 
 QTEST_MAIN(PlantihorasTest)
-#include "plantihoras_test.moc"
+#include "time_template_dialog_test.moc"

@@ -1,7 +1,7 @@
 // The command line: argument count, the command word and the strict reading of the host window handle.
-#include "shell/command_line.h"
+#include "app/command_line.h"
 
-namespace shell {
+namespace app {
 
 std::optional<std::uint32_t> parseHexHandle(std::string_view text)
 {
@@ -53,4 +53,4 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     return line;
 }
 
-}  // namespace shell
+}  // namespace app

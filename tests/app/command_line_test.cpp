@@ -1,5 +1,5 @@
 // The command line as Horvane gives it: argument count, command word and the strict host handle.
-#include "shell/command_line.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 struct Case {
     std::vector<std::string> arguments;
     bool twoArguments;
-    shell::Command command;
+    app::Command command;
     std::optional<std::uint32_t> handle;
     std::string error;
 };
@@ -18,7 +18,7 @@ class CommandLineTable : public testing::TestWithParam<Case> {};
 TEST_P(CommandLineTable, ReadsArguments)
 {
     const Case& c = GetParam();
-    const shell::CommandLine line = shell::parseCommandLine(c.arguments);
+    const app::CommandLine line = app::parseCommandLine(c.arguments);
     EXPECT_EQ(line.twoArguments, c.twoArguments);
     EXPECT_EQ(line.command, c.command);
     EXPECT_EQ(line.hostWindow, c.handle);
@@ -26,7 +26,7 @@ TEST_P(CommandLineTable, ReadsArguments)
     EXPECT_EQ(line.handleError, c.error);
 }
 
-using shell::Command;
+using app::Command;
 const std::string invalid = "' no es un valor entero válido";
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace shell {
+namespace app {
 
 enum class Command {
     None,      // stand-alone, or a word that names no conversion
@@ -41,4 +41,4 @@ std::optional<std::uint32_t> parseHexHandle(std::string_view text);
 // Lower-cases the letters A-Z only, so "EXPORTAR" matches but a blank or an accent still makes it differ.
 std::string lowerAsciiLetters(std::string_view text);
 
-}  // namespace shell
+}  // namespace app

@@ -1,9 +1,9 @@
 // The window's way of asking for the time template: the dialog "Plantillas Horarias", shown modally.
-#include "inbound/dialog/dialog_template_chooser.h"
+#include "shell/dialog_template_chooser.h"
 
-#include "inbound/dialog/plantihoras.h"
+#include "shell/time_template_dialog.h"
 
-namespace inbound {
+namespace shell {
 
 DialogTemplateChooser::DialogTemplateChooser(QWidget* owner, const exchange::AnsiCodePage& codePage)
     : owner_(owner), codePage_(codePage)
@@ -21,4 +21,4 @@ std::string DialogTemplateChooser::chooseTemplate(const std::filesystem::path& d
     return std::string(exchange::trimValue(code));
 }
 
-}  // namespace inbound
+}  // namespace shell

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-namespace shell {
+namespace app {
 
 struct Places {
     std::filesystem::path executableDirectory;
@@ -23,4 +23,4 @@ std::filesystem::path workingTableDirectory();
 
 Places placesFor(const profiles::Profile& profile);
 
-}  // namespace shell
+}  // namespace app

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace app {
 
 // Returns text with key of section set to value. Names match without regard to ASCII letter case; the
 // first matching section and key win. A replaced line keeps its key spelling and the blanks after "=";
@@ -21,4 +21,4 @@ std::string setIniValue(std::string_view text, std::string_view section, std::st
 void writeIniValue(const std::filesystem::path& file, std::string_view section, std::string_view key,
                    std::string_view value);
 
-}  // namespace shell
+}  // namespace app

@@ -8,9 +8,9 @@
 
 class QWidget;
 
-namespace inbound {
+namespace shell {
 
-class DialogTemplateChooser : public TemplateChooser {
+class DialogTemplateChooser : public inbound::TemplateChooser {
 public:
     // The dialog is owned by `owner` while shown; its values are read as text of `codePage`.
     explicit DialogTemplateChooser(QWidget* owner, const exchange::AnsiCodePage& codePage = exchange::AnsiCodePage::user());
@@ -27,4 +27,4 @@ private:
     std::function<void(int)> helpHandler_;
 };
 
-}  // namespace inbound
+}  // namespace shell
