@@ -57,7 +57,7 @@ QStringList entries(const QComboBox* combo)
 
 }  // namespace
 
-class PlantihorasTest : public QObject {
+class TimeTemplateDialogTest : public QObject {
     Q_OBJECT
 
 private:
@@ -304,5 +304,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlantihorasTest)
+QTEST_MAIN(TimeTemplateDialogTest)
 #include "time_template_dialog_test.moc"
