@@ -1,5 +1,6 @@
 // tessaro-cli and tessane-cli: the regional profile is the one this program was built for.
 #include "cli/cli_run.h"
+#include "cli/terminal_progress.h"
 #include "profiles/profile.h"
 
 #include <iostream>
@@ -7,5 +8,5 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return cli::runCli(args, profiles::builtProfile(), std::cout, std::cerr);
+    return cli::runCli(args, profiles::builtProfile(), std::cout, std::cerr, cli::standardErrorIsTerminal());
 }

@@ -3,6 +3,7 @@
 #include "shell/main_form.h"
 
 #include "app/ini_file.h"
+#include "app/messages.h"
 #include "profiles/conversion_error.h"
 #include "shell/embedding.h"
 #include "shell/help_topics.h"
@@ -10,6 +11,7 @@
 #include "shell/qt_person.h"
 #include "tables/working_tables.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -179,17 +181,17 @@ void TMForm::guarded(Body&& body)
     running_ = false;
 }
 
-std::filesystem::path TMForm::askForDocument()
+std::filesystem::path TMForm::askForDocument(DocumentUse use)
 {
     // Cancelling keeps the document chosen before, so a second run can reuse it.
-    if (auto chosen = person_->chooseExchangeDocument(ArchivoXML))
+    if (auto chosen = person_->chooseExchangeDocument(ArchivoXML, use))
         ArchivoXML = *chosen;
     return ArchivoXML;
 }
 
 void TMForm::documentMissing()
 {
-    person_->tell("No existe archivo");
+    person_->tell(app::messages::missingDocument(ArchivoXML));
     if (embedded_) {
         resultFlag_ = -1;
         close();
@@ -208,7 +210,7 @@ void TMForm::BExportarClick()
 {
     guarded([this] {
         inbound::InboundRequest request;
-        request.document = askForDocument();
+        request.document = askForDocument(DocumentUse::Inbound);
         request.workingDirectory = places_.workingDirectory;
         request.levelTable = places_.levelTable;
         request.profile = &profile_;
@@ -238,7 +240,7 @@ void TMForm::BImportarClick()
 {
     guarded([this] {
         outbound::OutboundRequest request;
-        request.document = askForDocument();
+        request.document = askForDocument(DocumentUse::Outbound);
         request.workingDirectory = places_.workingDirectory;
         request.profile = &profile_;
 
@@ -269,6 +271,12 @@ HelpWindow* TMForm::helpWindow()
 
 void TMForm::Button1Click() { helpWindow()->showContents(); }
 
-void TMForm::showHelpTopic(int context) { helpWindow()->showTopic(context); }
+void TMForm::showHelpTopic(int context)
+{
+    // F1 in the time-template dialog arrives while that dialog blocks every other window.
+    HelpWindow* help = helpWindow();
+    help->stayUsableWith(QApplication::activeModalWidget());
+    help->showTopic(context);
+}
 
 }  // namespace shell

@@ -18,6 +18,19 @@ std::string displayName(const std::filesystem::path& file)
     return std::string(name.begin(), name.end());
 }
 
+profiles::ConversionError missingWorkingDirectory(const std::filesystem::path& directory)
+{
+    const std::u8string text = directory.u8string();
+    return error({"No existe la carpeta de las tablas de trabajo ", std::string(text.begin(), text.end())});
+}
+
+void requireWorkingDirectory(const std::filesystem::path& directory)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(directory, ec))
+        throw missingWorkingDirectory(directory);
+}
+
 profiles::ConversionError missingTable(std::string_view table) { return error({"No existe la tabla ", table}); }
 
 profiles::ConversionError tableInUse(std::string_view table)
