@@ -1,15 +1,12 @@
-// exportar runs the inbound run, importar the outbound run, with the window's places and messages.
+// exportar runs the inbound conversion, importar the outbound one; their outcomes become the streams and the exit status.
 #include "cli/cli_run.h"
 
-#include "app/messages.h"
+#include "app/conversions.h"
 #include "app/places.h"
 #include "cli/cli_arguments.h"
 #include "cli/cli_template_chooser.h"
 #include "cli/terminal_progress.h"
-#include "inbound/inbound_run.h"
-#include "outbound/outbound_run.h"
 #include "profiles/conversion_error.h"
-#include "tables/working_tables.h"
 
 #include <fstream>
 #include <optional>
@@ -22,28 +19,6 @@ namespace {
 constexpr int finished = 0;
 constexpr int refused = 1;
 constexpr int usage = 2;
-constexpr int finishedWithLoss = 3;
-
-// The summary on standard output, each lost record also on standard error, the whole report in the
-// --informe file. Exit 3 tells a script that the run finished but data did not arrive.
-int finish(const report::RunReport& report, const std::string& wholeReport, const std::string& closingLines,
-           std::ostream& out, std::ostream& err, std::ostream* reportFile)
-{
-    out << "Proceso finalizado\n" << report.summary() << closingLines;
-    for (const std::string& line : report.lostLines())
-        err << line << "\n";
-    if (reportFile)
-        *reportFile << "Proceso finalizado\n" << wholeReport;
-    return report.lostData() ? finishedWithLoss : finished;
-}
-
-std::string linesOf(const std::vector<std::string>& notes)
-{
-    std::string text;
-    for (const std::string& note : notes)
-        text += note + "\n";
-    return text;
-}
 
 // Every line the program writes on standard error starts with its name, as usage errors do, so that a
 // message read in a script's log says where it came from.
@@ -59,7 +34,6 @@ public:
         progress_.finish();
         err_ << program_ << ": " << text << "\n";
     }
-    TerminalProgress& progress() { return progress_; }
     // For the report's own lines, which follow the progress line's clearing too.
     std::ostream& stream()
     {
@@ -73,65 +47,31 @@ private:
     TerminalProgress& progress_;
 };
 
-int exportDocument(const CliCommand& command, const profiles::Profile& profile, std::ostream& out,
-                   ProgramErrors& err, std::ostream* reportFile)
+// The summary on standard output, each lost record also on standard error, the whole report in the
+// --informe file. Refusals and errors go to standard error, errors also to the --informe file.
+int reportOutcome(const app::ConversionResult& result, std::ostream& out, ProgramErrors& err, std::ostream* reportFile)
 {
-    const auto& codePage = exchange::AnsiCodePage::user();
-    const auto places = app::placesFor(profile);
-    CliTemplateChooser chooser(command.plantilla, codePage);
-    inbound::InboundRequest request;
-    request.document = std::filesystem::path(command.document);
-    request.workingDirectory = places.workingDirectory;
-    request.levelTable = command.niveles ? std::filesystem::path(*command.niveles) : places.levelTable;
-    request.profile = &profile;
-    request.chooser = &chooser;
-    request.codePage = &codePage;
-    request.progress = &err.progress();
-    const auto result = inbound::runInbound(request);
-    err.progress().finish();
     switch (result.outcome) {
-    case inbound::InboundOutcome::NoDocument:
-        err.say(app::messages::missingDocument(request.document));
-        return refused;
-    case inbound::InboundOutcome::NoLevelTable:
-        // "Reinstale" is advice for the table that comes with the program, not for one the person named.
-        err.say(command.niveles ? app::messages::missingLevelTable(request.levelTable)
-                                : std::string(profile.levelTableMessage));
-        return refused;
-    case inbound::InboundOutcome::Finished:
+    case app::Outcome::NoDocument:
+    case app::Outcome::Refused:
+        err.say(result.message);
+        break;
+    case app::Outcome::Failed:
+        err.say(result.message);
+        if (reportFile)
+            *reportFile << result.message << "\n";
+        break;
+    case app::Outcome::Finished: {
+        out << result.message << "\n" << result.summary << result.closingLines;
+        std::ostream& lost = err.stream();
+        for (const std::string& line : result.lostLines)
+            lost << line << "\n";
+        if (reportFile)
+            *reportFile << result.message << "\n" << result.report;
         break;
     }
-    const auto& report = result.report;
-    std::string closing = linesOf(report.notes);
-    if (!report.backupFolder.empty())
-        closing += "Las tablas anteriores se guardaron en " + report.backupFolder + "\n";
-    return finish(report, report.describe(), closing, out, err.stream(), reportFile);
-}
-
-int importDocument(const CliCommand& command, const profiles::Profile& profile, std::ostream& out,
-                   ProgramErrors& err, std::ostream* reportFile)
-{
-    const auto places = app::placesFor(profile);
-    outbound::OutboundRequest request;
-    request.document = std::filesystem::path(command.document);
-    request.workingDirectory = places.workingDirectory;
-    request.profile = &profile;
-    request.progress = &err.progress();
-    const auto result = outbound::runOutbound(request);
-    err.progress().finish();
-    switch (result.outcome) {
-    case outbound::OutboundOutcome::NoDocument:
-        err.say(app::messages::missingDocument(request.document));
-        return refused;
-    case outbound::OutboundOutcome::NoPeriodos:
-        err.say(std::string(profile.reimportMessage));
-        return refused;
-    case outbound::OutboundOutcome::Finished:
-        break;
     }
-    // The report names the result document first.
-    return finish(result.report, result.report.describe(), linesOf(result.report.notes), out, err.stream(),
-                  reportFile);
+    return static_cast<int>(result.exitClass());
 }
 
 }  // namespace
@@ -176,23 +116,34 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
             *reportStream << text << "\n";
         return refused;
     };
+    const app::Places places = app::placesFor(profile);
     try {
-        // Tables left half replaced by a converter that was stopped dead are put back first.
-        const std::string recovered = tables::recoverInterruptedReplacement(app::placesFor(profile).workingDirectory);
+        const std::string recovered = app::recoverAtStartUp(places);
         if (!recovered.empty())
             errors.say(recovered);
-        const int status = command.kind == CliCommand::Kind::Export
-                               ? exportDocument(command, profile, out, errors, reportStream)
-                               : importDocument(command, profile, out, errors, reportStream);
-        if (reportFile && !reportFile->flush())
-            return refusal("No se ha podido escribir el informe " + *command.informe);
-        return status;
     } catch (const profiles::ConversionError& error) {
         return refusal(error.what());
     } catch (const std::exception& error) {
-        // Anything else is still an error of this run, not a crash: the tables are as they were.
         return refusal(std::string("Error inesperado: ") + error.what());
     }
+    app::ConversionRequest request;
+    request.document = std::filesystem::path(command.document);
+    request.progress = &progress;
+    app::ConversionResult result;
+    if (command.kind == CliCommand::Kind::Export) {
+        CliTemplateChooser chooser(command.plantilla, exchange::AnsiCodePage::user());
+        request.chooser = &chooser;
+        if (command.niveles)
+            request.levelTable = std::filesystem::path(*command.niveles);
+        result = app::convertInbound(profile, places, request);
+    } else {
+        result = app::convertOutbound(profile, places, request);
+    }
+    progress.finish();
+    const int status = reportOutcome(result, out, errors, reportStream);
+    if (reportFile && !reportFile->flush())
+        return refusal("No se ha podido escribir el informe " + *command.informe);
+    return status;
 }
 
 }  // namespace cli

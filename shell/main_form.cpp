@@ -3,13 +3,12 @@
 #include "shell/main_form.h"
 
 #include "app/ini_file.h"
-#include "app/messages.h"
+#include "app/conversions.h"
 #include "profiles/conversion_error.h"
 #include "shell/embedding.h"
 #include "shell/help_topics.h"
 #include "shell/help_window.h"
 #include "shell/qt_person.h"
-#include "tables/working_tables.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -83,7 +82,7 @@ void TMForm::FormCreate(const app::CommandLine& commandLine)
     resultFlag_ = 0;
     // Tables left half replaced by a converter that was stopped dead are put back before anything else.
     guarded([this] {
-        const std::string note = tables::recoverInterruptedReplacement(places_.workingDirectory);
+        const std::string note = app::recoverAtStartUp(places_);
         if (!note.empty())
             person_->tell(note + ".");
     });
@@ -189,9 +188,9 @@ std::filesystem::path TMForm::askForDocument(DocumentUse use)
     return ArchivoXML;
 }
 
-void TMForm::documentMissing()
+void TMForm::documentMissing(const std::string& message)
 {
-    person_->tell(app::messages::missingDocument(ArchivoXML));
+    person_->tell(message);
     if (embedded_) {
         resultFlag_ = -1;
         close();
@@ -206,59 +205,53 @@ void TMForm::finished(const std::string& report)
         close();
 }
 
+void TMForm::showOutcome(const app::ConversionResult& result)
+{
+    switch (result.outcome) {
+    case app::Outcome::NoDocument:
+        documentMissing(result.message);
+        break;
+    case app::Outcome::Refused:
+        person_->tell(result.message);
+        break;
+    case app::Outcome::Failed:
+        // The run ended where it stood: the flag is unchanged and the window stays open.
+        person_->showError(result.message + ".");
+        break;
+    case app::Outcome::Finished:
+        finished(result.report);
+        break;
+    }
+}
+
 void TMForm::BExportarClick()
 {
     guarded([this] {
-        inbound::InboundRequest request;
+        app::ConversionRequest request;
         request.document = askForDocument(DocumentUse::Inbound);
-        request.workingDirectory = places_.workingDirectory;
-        request.levelTable = places_.levelTable;
-        request.profile = &profile_;
+        request.perCause = shownPerCause;
         const auto chooser = conversions_.templateChooser ? conversions_.templateChooser(this) : nullptr;
         WindowTemplateChooser windowChooser(chooser.get(), *person_, PlantillaElegida);
         request.chooser = &windowChooser;
-
-        const inbound::InboundResult result = [&] {
+        const app::ConversionResult result = [&] {
             BusyScope busy(*person_);
-            return conversions_.inbound(request);
+            return app::convertInbound(profile_, places_, request, conversions_.inbound);
         }();
-        switch (result.outcome) {
-        case inbound::InboundOutcome::NoDocument:
-            documentMissing();
-            break;
-        case inbound::InboundOutcome::NoLevelTable:
-            person_->tell(std::string(profile_.levelTableMessage));
-            break;
-        case inbound::InboundOutcome::Finished:
-            finished(result.report.describe(shownPerCause));
-            break;
-        }
+        showOutcome(result);
     });
 }
 
 void TMForm::BImportarClick()
 {
     guarded([this] {
-        outbound::OutboundRequest request;
+        app::ConversionRequest request;
         request.document = askForDocument(DocumentUse::Outbound);
-        request.workingDirectory = places_.workingDirectory;
-        request.profile = &profile_;
-
-        const outbound::OutboundResult result = [&] {
+        request.perCause = shownPerCause;
+        const app::ConversionResult result = [&] {
             BusyScope busy(*person_);
-            return conversions_.outbound(request);
+            return app::convertOutbound(profile_, places_, request, conversions_.outbound);
         }();
-        switch (result.outcome) {
-        case outbound::OutboundOutcome::NoDocument:
-            documentMissing();
-            break;
-        case outbound::OutboundOutcome::NoPeriodos:
-            person_->tell(std::string(profile_.reimportMessage));
-            break;
-        case outbound::OutboundOutcome::Finished:
-            finished(result.report.describe(shownPerCause));
-            break;
-        }
+        showOutcome(result);
     });
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/command_line.h"
+#include "app/conversions.h"
 #include "app/places.h"
 #include "inbound/inbound_run.h"
 #include "outbound/outbound_run.h"
@@ -78,7 +79,9 @@ private:
     template <class Body>
     void guarded(Body&& body);
     std::filesystem::path askForDocument(DocumentUse use);
-    void documentMissing();
+    void documentMissing(const std::string& message);
+    // The run's outcome as dialogs and the result flag.
+    void showOutcome(const app::ConversionResult& result);
     void finished(const std::string& report);
     void closeIfHostGone();
 
