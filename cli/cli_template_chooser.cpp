@@ -14,7 +14,7 @@ CliTemplateChooser::CliTemplateChooser(std::optional<std::string> plantilla, con
 std::string CliTemplateChooser::chooseTemplate(const std::filesystem::path& document)
 {
     if (plantilla_)
-        return std::string(exchange::trimValue(codePage_->fromUtf8(*plantilla_)));
+        return codePage_->fromUtf8(*plantilla_);  // trimmed where the run checks it
 
     const auto loaded = exchange::ExchangeDocument::load(document, *codePage_);
     std::string text = "El documento trae varias plantillas horarias; indique cuál se aplica con --plantilla CÓDIGO:";

@@ -14,7 +14,7 @@ public:
     // `plantilla` is the code as typed (UTF-8), when one was given.
     CliTemplateChooser(std::optional<std::string> plantilla, const exchange::AnsiCodePage& codePage);
 
-    // The given code, trimmed, as ANSI text. Without one, refuses with the document's templates listed
+    // The given code as ANSI text. Without one, refuses with the document's templates listed
     // (code, name and dates), so the person can run again with --plantilla.
     std::string chooseTemplate(const std::filesystem::path& document) override;
 

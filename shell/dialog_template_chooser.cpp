@@ -17,8 +17,8 @@ std::string DialogTemplateChooser::chooseTemplate(const std::filesystem::path& d
         QObject::connect(&Plantillas, &TPlantillas::helpRequested, helpHandler_);
     // The modal result is of no interest: closing by any way yields the code on display.
     Plantillas.exec();
-    const std::string code = codePage_.fromUtf8(Plantillas.plantillaElegida().toStdString());
-    return std::string(exchange::trimValue(code));
+    // Trimmed where the run checks the answer against the document's codes.
+    return codePage_.fromUtf8(Plantillas.plantillaElegida().toStdString());
 }
 
 }  // namespace shell

@@ -18,7 +18,7 @@ public:
     // F1 in the dialog calls `handler` with the help topic.
     void setHelpHandler(std::function<void(int topic)> handler) { helpHandler_ = std::move(handler); }
 
-    // Shows the dialog for `document` until it closes; the code on display, trimmed, as ANSI text.
+    // Shows the dialog for `document` until it closes; the code on display as ANSI text.
     std::string chooseTemplate(const std::filesystem::path& document) override;
 
 private:
