@@ -18,9 +18,7 @@ function(tessaro_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-    TEST_TOOLS_DIR="${PROJECT_SOURCE_DIR}/tests/tools")
+  target_compile_definitions(${name} PRIVATE TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   set(properties TIMEOUT 600 RESOURCE_LOCK ${name})
   if(ARG_ENVIRONMENT)
     list(JOIN ARG_ENVIRONMENT "\\;" environment)

@@ -1,6 +1,6 @@
 // Any bytes as Horvane.ini: setting the result flag changes that one key and keeps every other line.
+#include "app/ini_file.h"
 #include "fuzz_support.h"
-#include "shell/ini_file.h"
 
 #include <string>
 #include <string_view>
@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::string value = size % 3 == 0 ? "-1" : size % 3 == 1 ? "0" : "1";
-    const std::string once = shell::setIniValue(text, "Transformadores", "Transformado", value);
-    const std::string twice = shell::setIniValue(once, "Transformadores", "Transformado", value);
+    const std::string once = app::setIniValue(text, "Transformadores", "Transformado", value);
+    const std::string twice = app::setIniValue(once, "Transformadores", "Transformado", value);
     if (once != twice)
         fuzz::broken("setting the value it already has changes nothing");
 
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Other sections and keys, as a test of the updater's reach; any bytes in, no throw.
     if (size > 2) {
         const std::size_t a = data[0] % size, b = data[1] % size;
-        shell::setIniValue(text, text.substr(0, a), text.substr(a, b), text.substr(b));
+        app::setIniValue(text, text.substr(0, a), text.substr(a, b), text.substr(b));
     }
     return 0;
 }

@@ -20,7 +20,8 @@ namespace inbound {
 class TemplateChooser {
 public:
     virtual ~TemplateChooser() = default;
-    // Returns the chosen template code (ANSI text, trimmed). May throw profiles::ConversionError to refuse.
+    // Returns the chosen template code (ANSI text); the run trims it, once, where it checks it against the
+    // document's codes. May throw profiles::ConversionError to refuse.
     virtual std::string chooseTemplate(const std::filesystem::path& document) = 0;
 };
 

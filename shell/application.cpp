@@ -1,9 +1,9 @@
 // The start-up sequence: title, translations, the main window, the message loop.
 #include "shell/application.h"
 
-#include "shell/command_line.h"
+#include "app/command_line.h"
+#include "app/places.h"
 #include "shell/main_form.h"
-#include "shell/places.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -35,9 +35,9 @@ int runApplication(QApplication& app, const profiles::Profile& profile, const st
     // the main window is no top-level window, and an open help window must not keep the program alive.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    TMForm form(profile, placesFor(profile));
+    TMForm form(profile, app::placesFor(profile));
     QObject::connect(&form, &TMForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    form.FormCreate(parseCommandLine(arguments));
+    form.FormCreate(app::parseCommandLine(arguments));
     form.show();
     return QApplication::exec();
 }

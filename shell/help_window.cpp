@@ -1,6 +1,8 @@
 // The help window: the pages come from the ":/help" resources, links are followed inside the window.
 #include "shell/help_window.h"
 
+#include "shell/help_topics.h"
+
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -91,13 +93,7 @@ QString HelpWindow::contentsPage() { return QStringLiteral("indice.html"); }
 
 QString HelpWindow::pageForContext(int context)
 {
-    // Every control of the main window carries context 3: the page about the window and its buttons.
-    switch (context) {
-    case 3:
-        return QStringLiteral("ventana.html");
-    default:
-        return contentsPage();
-    }
+    return context == windowHelpContext ? QStringLiteral("ventana.html") : contentsPage();
 }
 
 QRect HelpWindow::placeBeside(const QRect& avoid, const QRect& screen, const QSize& preferred)

@@ -2,13 +2,13 @@
 // result flag, help, and the one place where an interrupted operation is reported.
 #include "shell/main_form.h"
 
+#include "app/ini_file.h"
+#include "app/conversions.h"
 #include "profiles/conversion_error.h"
 #include "shell/embedding.h"
+#include "shell/help_topics.h"
 #include "shell/help_window.h"
-#include "shell/ini_file.h"
-#include "shell/messages.h"
 #include "shell/qt_person.h"
-#include "tables/working_tables.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,8 +24,6 @@ namespace {
 // The details under "Proceso finalizado" show this many records of each cause and the count of the rest;
 // the command-line converter's --informe has them all.
 constexpr std::size_t shownPerCause = 20;
-
-constexpr int windowHelpContext = 3;
 
 // Hands the inbound run's question to the window's chooser, with the normal cursor while the person
 // chooses, and keeps the answer as PlantillaElegida.
@@ -54,7 +52,7 @@ private:
 
 }  // namespace
 
-TMForm::TMForm(const profiles::Profile& profile, Places places, Conversions conversions, Person* person,
+TMForm::TMForm(const profiles::Profile& profile, app::Places places, Conversions conversions, Person* person,
                QWidget* parent)
     : QWidget(parent), profile_(profile), places_(std::move(places)), conversions_(std::move(conversions))
 {
@@ -77,14 +75,14 @@ TMForm::~TMForm()
     }
 }
 
-void TMForm::FormCreate(const CommandLine& commandLine)
+void TMForm::FormCreate(const app::CommandLine& commandLine)
 {
     // The code lists of the subjects step belong to each inbound run, so every run starts with empty ones.
     commandLine_ = commandLine;
     resultFlag_ = 0;
     // Tables left half replaced by a converter that was stopped dead are put back before anything else.
     guarded([this] {
-        const std::string note = tables::recoverInterruptedReplacement(places_.workingDirectory);
+        const std::string note = app::recoverAtStartUp(places_);
         if (!note.empty())
             person_->tell(note + ".");
     });
@@ -126,9 +124,9 @@ void TMForm::FormShow()
     // The test is on the argument count alone: a refused handle still starts the named conversion.
     if (!commandLine_.twoArguments)
         return;
-    if (commandLine_.command == Command::Importar)
+    if (commandLine_.command == app::Command::Importar)
         BImportarClick();
-    if (commandLine_.command == Command::Exportar)
+    if (commandLine_.command == app::Command::Exportar)
         BExportarClick();
 }
 
@@ -151,7 +149,7 @@ void TMForm::FormClose()
     if (!embedded_)
         return;
     try {
-        writeIniValue(places_.horvaneIni, "Transformadores", "Transformado", std::to_string(resultFlag_));
+        app::writeIniValue(places_.horvaneIni, "Transformadores", "Transformado", std::to_string(resultFlag_));
     } catch (const profiles::ConversionError& error) {
         // The close goes on: Horvane finds the flag it had, and the person knows why.
         person_->showError(std::string(error.what()) + ".");
@@ -190,9 +188,9 @@ std::filesystem::path TMForm::askForDocument(DocumentUse use)
     return ArchivoXML;
 }
 
-void TMForm::documentMissing()
+void TMForm::documentMissing(const std::string& message)
 {
-    person_->tell(messages::missingDocument(ArchivoXML));
+    person_->tell(message);
     if (embedded_) {
         resultFlag_ = -1;
         close();
@@ -207,59 +205,53 @@ void TMForm::finished(const std::string& report)
         close();
 }
 
+void TMForm::showOutcome(const app::ConversionResult& result)
+{
+    switch (result.outcome) {
+    case app::Outcome::NoDocument:
+        documentMissing(result.message);
+        break;
+    case app::Outcome::Refused:
+        person_->tell(result.message);
+        break;
+    case app::Outcome::Failed:
+        // The run ended where it stood: the flag is unchanged and the window stays open.
+        person_->showError(result.message + ".");
+        break;
+    case app::Outcome::Finished:
+        finished(result.report);
+        break;
+    }
+}
+
 void TMForm::BExportarClick()
 {
     guarded([this] {
-        inbound::InboundRequest request;
+        app::ConversionRequest request;
         request.document = askForDocument(DocumentUse::Inbound);
-        request.workingDirectory = places_.workingDirectory;
-        request.levelTable = places_.levelTable;
-        request.profile = &profile_;
+        request.perCause = shownPerCause;
         const auto chooser = conversions_.templateChooser ? conversions_.templateChooser(this) : nullptr;
         WindowTemplateChooser windowChooser(chooser.get(), *person_, PlantillaElegida);
         request.chooser = &windowChooser;
-
-        const inbound::InboundResult result = [&] {
+        const app::ConversionResult result = [&] {
             BusyScope busy(*person_);
-            return conversions_.inbound(request);
+            return app::convertInbound(profile_, places_, request, conversions_.inbound);
         }();
-        switch (result.outcome) {
-        case inbound::InboundOutcome::NoDocument:
-            documentMissing();
-            break;
-        case inbound::InboundOutcome::NoLevelTable:
-            person_->tell(std::string(profile_.levelTableMessage));
-            break;
-        case inbound::InboundOutcome::Finished:
-            finished(result.report.describe(shownPerCause));
-            break;
-        }
+        showOutcome(result);
     });
 }
 
 void TMForm::BImportarClick()
 {
     guarded([this] {
-        outbound::OutboundRequest request;
+        app::ConversionRequest request;
         request.document = askForDocument(DocumentUse::Outbound);
-        request.workingDirectory = places_.workingDirectory;
-        request.profile = &profile_;
-
-        const outbound::OutboundResult result = [&] {
+        request.perCause = shownPerCause;
+        const app::ConversionResult result = [&] {
             BusyScope busy(*person_);
-            return conversions_.outbound(request);
+            return app::convertOutbound(profile_, places_, request, conversions_.outbound);
         }();
-        switch (result.outcome) {
-        case outbound::OutboundOutcome::NoDocument:
-            documentMissing();
-            break;
-        case outbound::OutboundOutcome::NoPeriodos:
-            person_->tell(std::string(profile_.reimportMessage));
-            break;
-        case outbound::OutboundOutcome::Finished:
-            finished(result.report.describe(shownPerCause));
-            break;
-        }
+        showOutcome(result);
     });
 }
 

@@ -2,12 +2,13 @@
 // mode inside a host window, the result flag written to Horvane.ini, and help.
 #pragma once
 
+#include "app/command_line.h"
+#include "app/conversions.h"
+#include "app/places.h"
 #include "inbound/inbound_run.h"
 #include "outbound/outbound_run.h"
 #include "profiles/profile.h"
-#include "shell/command_line.h"
 #include "shell/person.h"
-#include "shell/places.h"
 #include "shell/template_choice.h"
 
 #include <QWidget>
@@ -38,13 +39,13 @@ class TMForm : public QWidget {
     Q_OBJECT
 public:
     // person: who the runs ask; null for Qt's dialogs owned by the window.
-    TMForm(const profiles::Profile& profile, Places places, Conversions conversions = {},
+    TMForm(const profiles::Profile& profile, app::Places places, Conversions conversions = {},
            Person* person = nullptr, QWidget* parent = nullptr);
     ~TMForm() override;
 
     // Window creation with the program's command line: result flag 0 and, with two arguments and an
     // accepted handle, embedded mode (inside the host when it exists). Shows a refused handle's error.
-    void FormCreate(const CommandLine& commandLine);
+    void FormCreate(const app::CommandLine& commandLine);
 
     const std::filesystem::path& archivoXML() const { return ArchivoXML; }
     const std::string& plantillaElegida() const { return PlantillaElegida; }  // ANSI text
@@ -78,17 +79,19 @@ private:
     template <class Body>
     void guarded(Body&& body);
     std::filesystem::path askForDocument(DocumentUse use);
-    void documentMissing();
+    void documentMissing(const std::string& message);
+    // The run's outcome as dialogs and the result flag.
+    void showOutcome(const app::ConversionResult& result);
     void finished(const std::string& report);
     void closeIfHostGone();
 
     const profiles::Profile& profile_;
-    Places places_;
+    app::Places places_;
     Conversions conversions_;
     std::unique_ptr<Person> ownPerson_;
     Person* person_;
 
-    CommandLine commandLine_;
+    app::CommandLine commandLine_;
     std::filesystem::path ArchivoXML;
     std::string PlantillaElegida;
     std::int32_t resultFlag_ = 0;

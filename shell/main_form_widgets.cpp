@@ -2,6 +2,7 @@
 // layout holds at any screen resolution.
 #include "shell/gradient_panel.h"
 #include "shell/main_form.h"
+#include "shell/window_fonts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,24 +14,11 @@ namespace {
 
 QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// The window's fonts where the machine lacks them: metric twins first, then any sans serif.
-void addFontSubstitutes()
-{
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-                                QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Arial"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
-}
-
 QLabel* panelLabel(const QString& name, std::string_view text, const QRect& geometry, QWidget* panel)
 {
     auto* label = new QLabel(fromView(text), panel);
     label->setObjectName(name);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(16);  // 12 points at 96 dots per inch
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(windowFont(QStringLiteral("Arial"), 16, true));  // 12 points at 96 dots per inch
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(geometry);
@@ -61,9 +49,7 @@ void TMForm::buildWidgets()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(632, 266);
-    QFont windowFont(QStringLiteral("MS Sans Serif"));
-    windowFont.setPixelSize(11);  // 8 points at 96 dots per inch
-    setFont(windowFont);
+    setFont(windowFont(QStringLiteral("MS Sans Serif"), 11));  // 8 points at 96 dots per inch
 
     const QColor amber(0xF9, 0xD3, 0x7D), white(Qt::white), peach(0xFF, 0xEE, 0xDD);
     Draw3D2 = new GradientPanel(amber, white, peach, this);
@@ -90,9 +76,7 @@ void TMForm::buildWidgets()
 
     Label1 = new QLabel(fromView(profile_.versionLabel), Draw3D1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont bold = windowFont;
-    bold.setBold(true);
-    Label1->setFont(bold);
+    Label1->setFont(windowFont(QStringLiteral("MS Sans Serif"), 11, true));
     QPalette red = Label1->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label1->setPalette(red);

@@ -31,7 +31,7 @@ void OutboundWindowTest::embeddedImportar()
     QFETCH(int, flag);
 
     ProgramFolder folder;
-    const shell::Places places = folder.places(profiles::rayuela());
+    const app::Places places = folder.places(profiles::rayuela());
     std::filesystem::create_directories(places.workingDirectory);
     outbound_test::writeWorkingTables(places.workingDirectory, outbound_test::sampleSchool(), withPeriodos);
     const std::filesystem::path document = folder.file(QStringLiteral("centro.xml")).toStdString();
@@ -42,7 +42,7 @@ void OutboundWindowTest::embeddedImportar()
     person.answers.push_back(document);
     shell::TMForm form(profiles::rayuela(), places, {}, &person);
     QSignalSpy closed(&form, &shell::TMForm::closed);
-    form.FormCreate(shell::parseCommandLine({"importar", "1A2B"}));
+    form.FormCreate(app::parseCommandLine({"importar", "1A2B"}));
     form.show();
     QCoreApplication::processEvents();  // the automatic start is queued behind the show
 

@@ -97,7 +97,7 @@ void DialogsTest::cancelledDialogInEmbeddedMode()
     ProgramFolder folder;
     TMForm form(profiles::rayuela(), folder.places(profiles::rayuela()));
     QSignalSpy closed(&form, &TMForm::closed);
-    form.FormCreate(shell::parseCommandLine({"exportar", "1A2B"}));
+    form.FormCreate(app::parseCommandLine({"exportar", "1A2B"}));
 
     QString title, filters, suffix, openText;
     bool anyFile = false, qtDialog = false, busy = true;
@@ -205,7 +205,7 @@ void DialogsTest::errorDialog()
     FakeRuns runs;
     runs.answer = QStringLiteral("conversionerror");
     TMForm form(profiles::rayuela(), folder.places(profiles::rayuela()), runs.conversions());
-    form.FormCreate(shell::parseCommandLine({"sincronizar", "1a2b"}));
+    form.FormCreate(app::parseCommandLine({"sincronizar", "1a2b"}));
     form.show();
     SeenDialog error;
     ModalDriver driver;
@@ -228,11 +228,11 @@ void DialogsTest::errorDialog()
 void DialogsTest::unwritableIniIsShownAndWindowCloses()
 {
     ProgramFolder folder;
-    shell::Places places = folder.places(profiles::rayuela());
+    app::Places places = folder.places(profiles::rayuela());
     places.horvaneIni = places.executableDirectory / "no-existe" / "Horvane.ini";
     TMForm form(profiles::rayuela(), places);
     QSignalSpy closed(&form, &TMForm::closed);
-    form.FormCreate(shell::parseCommandLine({"sincronizar", "1A2B"}));
+    form.FormCreate(app::parseCommandLine({"sincronizar", "1A2B"}));
     form.show();
     QCoreApplication::processEvents();
     SeenDialog error;
@@ -268,7 +268,7 @@ void DialogsTest::messageDetails()
 void DialogsTest::realInboundRun()
 {
     ProgramFolder folder;
-    const shell::Places places = folder.places(profiles::rayuela());
+    const app::Places places = folder.places(profiles::rayuela());
     std::filesystem::create_directories(places.workingDirectory);
     inbound_test::writeLevelTable(places.levelTable, {});
     const QString school = folder.file("escuela.xml");
@@ -315,7 +315,7 @@ void DialogsTest::realInboundRun()
 void DialogsTest::inboundRunWithTwoTemplates()
 {
     ProgramFolder folder;
-    const shell::Places places = folder.places(profiles::rayuela());
+    const app::Places places = folder.places(profiles::rayuela());
     std::filesystem::create_directories(places.workingDirectory);
     inbound_test::writeLevelTable(places.levelTable, {{1, "ESO", "Secundaria"}});
     const QString school = folder.file("escuela.xml");

@@ -159,7 +159,7 @@ void MainFormTest::commandLine()
     FakeRuns runs;
     TMForm form(profiles::rayuela(), folder.places(profiles::rayuela()), runs.conversions(), &person);
     QSignalSpy closed(&form, &TMForm::closed);
-    form.FormCreate(shell::parseCommandLine(toStd(arguments)));
+    form.FormCreate(app::parseCommandLine(toStd(arguments)));
     QCOMPARE(person.errors, error.isEmpty() ? QStringList{} : QStringList{error});
     form.show();
     QCoreApplication::processEvents();  // the automatic start is queued behind the show
@@ -197,7 +197,7 @@ void MainFormTest::startUpPutsBackTablesOfAStoppedRun()
 
     ScriptedPerson person;
     TMForm form(profiles::rayuela(), folder.places(profiles::rayuela()), {}, &person);
-    form.FormCreate(shell::parseCommandLine({}));
+    form.FormCreate(app::parseCommandLine({}));
     QCOMPARE(person.told, QStringList{QStringLiteral("Una conversión anterior se interrumpió mientras reemplazaba las tablas de "
                                                      "trabajo; se han devuelto a su sitio las tablas que había antes de ella.")});
     QFile live(QString::fromStdString((htemp / "ASIGNOMT.DBF").string()));
@@ -251,7 +251,7 @@ void MainFormTest::outcomes()
     TMForm form(profiles::rayuela(), folder.places(profiles::rayuela()), runs.conversions(), &person);
     QSignalSpy closed(&form, &TMForm::closed);
     // A command word that starts nothing: embedded mode without an automatic run.
-    form.FormCreate(shell::parseCommandLine(embedded ? std::vector<std::string>{"sincronizar", "1A2B"}
+    form.FormCreate(app::parseCommandLine(embedded ? std::vector<std::string>{"sincronizar", "1A2B"}
                                                      : std::vector<std::string>{}));
     form.show();
     QCoreApplication::processEvents();

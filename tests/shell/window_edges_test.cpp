@@ -81,7 +81,7 @@ void WindowEdgesTest::initTestCase()
 void WindowEdgesTest::helpStaysUsableAboveTheTemplateDialog()
 {
     ProgramFolder folder;
-    const shell::Places places = folder.places(profiles::rayuela());
+    const app::Places places = folder.places(profiles::rayuela());
     std::filesystem::create_directories(places.workingDirectory);
     inbound_test::writeLevelTable(places.levelTable, {{1, "ESO", "Secundaria"}});
     const QString school = folder.file("escuela.xml");
@@ -231,7 +231,7 @@ void WindowEdgesTest::messagesAndFileDialogUseTheWindowFont()
 void WindowEdgesTest::fileDialogSpeaksSpanishAndHidesResultDocumentsFromExportar()
 {
     ProgramFolder folder;
-    const shell::Places places = folder.places(profiles::rayuela());
+    const app::Places places = folder.places(profiles::rayuela());
     QDir(folder.dir.path()).mkdir(QStringLiteral("carpeta"));
     for (const char* name : {"escuela.xml", "ResultadoHorvanescuela.xml", "resultadohorvanotra.XML"}) {
         QFile file(folder.file(QLatin1String(name)));

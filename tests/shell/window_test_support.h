@@ -26,7 +26,7 @@ inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(),
 // A program folder of its own per test: Horvane.ini and the level table are looked for here.
 struct ProgramFolder {
     QTemporaryDir dir;
-    shell::Places places(const profiles::Profile& profile) const
+    app::Places places(const profiles::Profile& profile) const
     {
         const std::filesystem::path root = dir.path().toStdString();
         return {root, root / "HTEMP", root / std::string(profile.levelTableFile), root / "Horvane.ini"};

@@ -1,0 +1,71 @@
+// The two conversions as both front ends run them: the places filled in, every failure caught into an
+// outcome, and the Spanish message and report to show. The window turns the result into dialogs and
+// the result flag, the command-line converter into its streams and exit status.
+#pragma once
+
+#include "app/places.h"
+#include "inbound/inbound_run.h"
+#include "outbound/outbound_run.h"
+#include "profiles/profile.h"
+#include "profiles/progress.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class Outcome {
+    Finished,    // "Proceso finalizado"
+    NoDocument,  // the document is not there
+    Refused,     // the run would not start: no level table, nothing to re-import
+    Failed,      // a conversion error or any other exception; the tables are as they were
+};
+
+// What a script is told: 0 finished, 3 finished with data lost, 1 refused or failed.
+enum class ExitClass { Finished = 0, Refused = 1, FinishedWithLoss = 3 };
+
+struct ConversionResult {
+    Outcome outcome = Outcome::Failed;
+    // The one line for the person (UTF-8), without a final full stop: "Proceso finalizado", the missing
+    // document, the profile's refusal, or the error.
+    std::string message;
+    // Filled when finished: the report as asked for, its summary, the records lost, and the closing
+    // lines (notes, where the replaced tables went).
+    std::string report;
+    std::string summary;
+    std::vector<std::string> lostLines;
+    std::string closingLines;
+    bool lostData = false;
+
+    ExitClass exitClass() const;
+};
+
+using InboundRunner = std::function<inbound::InboundResult(const inbound::InboundRequest&)>;
+using OutboundRunner = std::function<outbound::OutboundResult(const outbound::OutboundRequest&)>;
+
+struct ConversionRequest {
+    std::filesystem::path document;
+    // A level table the person named instead of the one beside the program (inbound only).
+    std::optional<std::filesystem::path> levelTable;
+    inbound::TemplateChooser* chooser = nullptr;  // inbound only
+    profiles::Progress* progress = nullptr;
+    // Records shown of each cause in `report`; all when unset.
+    std::optional<std::size_t> perCause;
+};
+
+ConversionResult convertInbound(const profiles::Profile& profile, const Places& places,
+                                const ConversionRequest& request, const InboundRunner& run = &inbound::runInbound);
+ConversionResult convertOutbound(const profiles::Profile& profile, const Places& places,
+                                 const ConversionRequest& request,
+                                 const OutboundRunner& run = &outbound::runOutbound);
+
+// Puts back tables left half replaced by a converter that was stopped dead. Each front end calls this
+// once as it starts; returns the note for the person (empty when there was nothing to do) and throws
+// profiles::ConversionError when the tables could not be put back.
+std::string recoverAtStartUp(const Places& places);
+
+}  // namespace app

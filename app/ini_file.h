@@ -1,0 +1,24 @@
+// Changes one key of an INI file and leaves every other byte as it was, as Windows' profile writer does:
+// comments, order, line ends and the letter case of names stay.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// Returns text with key of section set to value. Names match without regard to ASCII letter case; the
+// first matching section and key win. A replaced line keeps its key spelling and the blanks after "=";
+// a new key goes after the section's last non-blank line, a new section at the end; new lines end in the
+// file's own line end (CRLF for an empty text). Total: any bytes in, never throws for content.
+std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+// Sets one value in the file, creating it when missing. The new content is written to a temporary file
+// beside it and renamed over it, so a failure never leaves a half-written file.
+// Throws profiles::ConversionError (Spanish, naming the file) when the file cannot be read or written.
+void writeIniValue(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                   std::string_view value);
+
+}  // namespace app

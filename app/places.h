@@ -1,0 +1,32 @@
+// The fixed places of the converter, resolved once: the working table directory, the level table
+// and Horvane.ini beside the executable. No Qt here, so the command-line converter shares it.
+#pragma once
+
+#include "profiles/profile.h"
+
+#include <filesystem>
+
+namespace app {
+
+struct Places {
+    std::filesystem::path executableDirectory;
+    std::filesystem::path workingDirectory;  // C:\HTEMP, or where a Horvane under Wine sees it
+    std::filesystem::path levelTable;        // the profile's level table beside the executable
+    std::filesystem::path horvaneIni;        // see horvaneIniFor
+};
+
+// The directory of the running program.
+std::filesystem::path executableDirectory();
+
+// C:\HTEMP on Windows; elsewhere drive_c/HTEMP inside the Wine prefix ($WINEPREFIX, default ~/.wine).
+std::filesystem::path workingTableDirectory();
+
+// Horvane.ini beside the executable, where Horvane looks for it; when that folder cannot be written
+// (a package's /usr/lib/tessaro), in the working table directory instead, which the person's Horvane
+// reads and writes too (C:\HTEMP\Horvane.ini).
+std::filesystem::path horvaneIniFor(const std::filesystem::path& executableDirectory,
+                                    const std::filesystem::path& workingDirectory);
+
+Places placesFor(const profiles::Profile& profile);
+
+}  // namespace app

@@ -1,0 +1,134 @@
+// exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] [--informe ARCHIVO]
+// | importar DOCUMENTO.xml [--informe ARCHIVO] | --help | -h | --version
+#include "cli/cli_arguments.h"
+
+#include <algorithm>
+
+namespace cli {
+
+namespace {
+
+// Horvane and the window take "Exportar" or "EXPORTAR" alike; so does the command line.
+std::string asciiLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+CliCommand usageError(std::string error)
+{
+    CliCommand command;
+    command.error = std::move(error);
+    return command;
+}
+
+}  // namespace
+
+CliCommand parseArguments(const std::vector<std::string>& args)
+{
+    const auto given = [&](std::string_view word) { return std::find(args.begin(), args.end(), word) != args.end(); };
+    if (given("--help") || given("-h")) {
+        CliCommand help;
+        help.kind = CliCommand::Kind::Help;
+        return help;
+    }
+    if (given("--version")) {
+        CliCommand version;
+        version.kind = CliCommand::Kind::Version;
+        return version;
+    }
+    if (args.empty())
+        return usageError("falta la orden (exportar o importar)");
+
+    CliCommand command;
+    const std::string word = asciiLower(args[0]);
+    if (word == "exportar")
+        command.kind = CliCommand::Kind::Export;
+    else if (word == "importar")
+        command.kind = CliCommand::Kind::Import;
+    else
+        return usageError("orden desconocida: " + args[0]);
+
+    bool haveDocument = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::optional<std::string>* option = nullptr;
+        std::string name;
+        std::optional<std::string> inlineValue;
+        for (const char* known : {"--plantilla", "--niveles", "--informe"}) {
+            const std::string prefix = std::string(known) + "=";
+            if (arg == known || arg.starts_with(prefix)) {
+                name = known;
+                option = name == "--plantilla" ? &command.plantilla
+                         : name == "--niveles" ? &command.niveles
+                                               : &command.informe;
+                if (arg.size() > name.size())
+                    inlineValue = arg.substr(prefix.size());
+            }
+        }
+        if (option) {
+            if (command.kind != CliCommand::Kind::Export && option != &command.informe)
+                return usageError(name + " solo vale con exportar");
+            if (option->has_value())
+                return usageError(name + " aparece dos veces");
+            if (!inlineValue) {
+                if (i + 1 >= args.size())
+                    return usageError("falta el valor de " + name);
+                inlineValue = args[++i];
+            }
+            if (inlineValue->empty())
+                return usageError("falta el valor de " + name);
+            *option = std::move(inlineValue);
+        } else if (arg.starts_with("--")) {
+            return usageError("opción desconocida: " + arg);
+        } else if (haveDocument) {
+            return usageError("sobra el argumento " + arg);
+        } else {
+            command.document = arg;
+            haveDocument = true;
+        }
+    }
+    if (!haveDocument || command.document.empty())
+        return usageError("falta el documento XML");
+    return command;
+}
+
+std::string usageText(const std::string& program, const std::string& regionName, const std::string& levelTableFile)
+{
+    return "Uso:\n"
+           "  " + program + " exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] [--informe ARCHIVO]\n"
+           "  " + program + " importar DOCUMENTO.xml [--informe ARCHIVO]\n"
+           "  " + program + " --help | -h | --version\n"
+           "\n"
+           "Órdenes (en mayúsculas o minúsculas):\n"
+           "  exportar  del documento de " + regionName + " a las tablas de Horvane: lee DOCUMENTO.xml, exportado\n"
+           "            por " + regionName + ", y rehace las tablas de trabajo\n"
+           "  importar  de las tablas de Horvane a un documento para " + regionName + ": lee el horario resuelto\n"
+           "            y lo escribe en ResultadoHorvan<nombre>.xml, junto a DOCUMENTO.xml\n"
+           "\n"
+           "Opciones:\n"
+           "  --plantilla CÓDIGO     plantilla horaria que se aplica cuando el documento trae varias\n"
+           "  --niveles ARCHIVO_DBF  tabla de niveles en lugar de " + levelTableFile + " junto al programa\n"
+           "  --informe ARCHIVO      escribe el informe completo en ARCHIVO (texto UTF-8)\n"
+           "  -h, --help             muestra esta ayuda\n"
+           "  --version              muestra la versión\n"
+           "\n"
+           "Dónde están las cosas:\n"
+           "  Tablas de trabajo      C:\\HTEMP de Horvane: $WINEPREFIX/drive_c/HTEMP (sin WINEPREFIX,\n"
+           "                         ~/.wine/drive_c/HTEMP); la carpeta ha de existir\n"
+           "  Tablas anteriores      exportar guarda las tablas que sustituye en \"Tablas anteriores\",\n"
+           "                         dentro de la carpeta de las tablas, una subcarpeta por fecha y\n"
+           "                         hora; quedan las cinco últimas\n"
+           "  Tabla de niveles       " + levelTableFile + ", junto al programa\n"
+           "\n"
+           "Códigos de salida:\n"
+           "  0  terminado, sin pérdida de datos\n"
+           "  1  rechazado o interrumpido por un error: las tablas quedan como estaban\n"
+           "  2  uso incorrecto de la orden\n"
+           "  3  terminado, pero con datos que no han llegado a su destino (se enumeran en la salida\n"
+           "     de errores)\n";
+}
+
+}  // namespace cli

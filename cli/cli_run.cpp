@@ -1,0 +1,149 @@
+// exportar runs the inbound conversion, importar the outbound one; their outcomes become the streams and the exit status.
+#include "cli/cli_run.h"
+
+#include "app/conversions.h"
+#include "app/places.h"
+#include "cli/cli_arguments.h"
+#include "cli/cli_template_chooser.h"
+#include "cli/terminal_progress.h"
+#include "profiles/conversion_error.h"
+
+#include <fstream>
+#include <optional>
+#include <ostream>
+
+namespace cli {
+
+namespace {
+
+constexpr int finished = 0;
+constexpr int refused = 1;
+constexpr int usage = 2;
+
+// Every line the program writes on standard error starts with its name, as usage errors do, so that a
+// message read in a script's log says where it came from.
+// A message first clears the progress line, so it never lands in the middle of one.
+class ProgramErrors {
+public:
+    ProgramErrors(std::string_view program, std::ostream& err, TerminalProgress& progress)
+        : program_(program), err_(err), progress_(progress)
+    {
+    }
+    void say(const std::string& text)
+    {
+        progress_.finish();
+        err_ << program_ << ": " << text << "\n";
+    }
+    // For the report's own lines, which follow the progress line's clearing too.
+    std::ostream& stream()
+    {
+        progress_.finish();
+        return err_;
+    }
+
+private:
+    std::string_view program_;
+    std::ostream& err_;
+    TerminalProgress& progress_;
+};
+
+// The summary on standard output, each lost record also on standard error, the whole report in the
+// --informe file. Refusals and errors go to standard error, errors also to the --informe file.
+int reportOutcome(const app::ConversionResult& result, std::ostream& out, ProgramErrors& err, std::ostream* reportFile)
+{
+    switch (result.outcome) {
+    case app::Outcome::NoDocument:
+    case app::Outcome::Refused:
+        err.say(result.message);
+        break;
+    case app::Outcome::Failed:
+        err.say(result.message);
+        if (reportFile)
+            *reportFile << result.message << "\n";
+        break;
+    case app::Outcome::Finished: {
+        out << result.message << "\n" << result.summary << result.closingLines;
+        std::ostream& lost = err.stream();
+        for (const std::string& line : result.lostLines)
+            lost << line << "\n";
+        if (reportFile)
+            *reportFile << result.message << "\n" << result.report;
+        break;
+    }
+    }
+    return static_cast<int>(result.exitClass());
+}
+
+}  // namespace
+
+int runCli(const std::vector<std::string>& args, const profiles::Profile& profile, std::ostream& out,
+           std::ostream& err, bool errIsTerminal)
+{
+    const std::string program(profile.cliName);
+    const auto usageFor = [&] {
+        return usageText(program, std::string(profile.regionName), std::string(profile.levelTableFile));
+    };
+    const CliCommand command = parseArguments(args);
+    switch (command.kind) {
+    case CliCommand::Kind::Help:
+        out << usageFor();
+        return finished;
+    case CliCommand::Kind::Version:
+        out << program << " (" << profile.versionLabel << ")\n";
+        return finished;
+    case CliCommand::Kind::UsageError:
+        err << program << ": " << command.error << "\n" << usageFor();
+        return usage;
+    case CliCommand::Kind::Export:
+    case CliCommand::Kind::Import:
+        break;
+    }
+    TerminalProgress progress(err, program, errIsTerminal);
+    ProgramErrors errors(program, err, progress);
+    // Opened before the run: a report that cannot be written refuses the run before any table is touched.
+    std::optional<std::ofstream> reportFile;
+    if (command.informe) {
+        reportFile.emplace(std::filesystem::path(*command.informe), std::ios::binary | std::ios::trunc);
+        if (!*reportFile) {
+            errors.say("No se puede escribir el informe " + *command.informe);
+            return refused;
+        }
+    }
+    std::ostream* reportStream = reportFile ? &*reportFile : nullptr;
+    const auto refusal = [&](const std::string& text) {
+        errors.say(text);
+        if (reportStream)
+            *reportStream << text << "\n";
+        return refused;
+    };
+    const app::Places places = app::placesFor(profile);
+    try {
+        const std::string recovered = app::recoverAtStartUp(places);
+        if (!recovered.empty())
+            errors.say(recovered);
+    } catch (const profiles::ConversionError& error) {
+        return refusal(error.what());
+    } catch (const std::exception& error) {
+        return refusal(std::string("Error inesperado: ") + error.what());
+    }
+    app::ConversionRequest request;
+    request.document = std::filesystem::path(command.document);
+    request.progress = &progress;
+    app::ConversionResult result;
+    if (command.kind == CliCommand::Kind::Export) {
+        CliTemplateChooser chooser(command.plantilla, exchange::AnsiCodePage::user());
+        request.chooser = &chooser;
+        if (command.niveles)
+            request.levelTable = std::filesystem::path(*command.niveles);
+        result = app::convertInbound(profile, places, request);
+    } else {
+        result = app::convertOutbound(profile, places, request);
+    }
+    progress.finish();
+    const int status = reportOutcome(result, out, errors, reportStream);
+    if (reportFile && !reportFile->flush())
+        return refusal("No se ha podido escribir el informe " + *command.informe);
+    return status;
+}
+
+}  // namespace cli
