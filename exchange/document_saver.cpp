@@ -5,7 +5,8 @@
 #include "exchange/document_impl.h"
 #include "exchange/libxml_setup.h"
 #include "exchange/output_file.h"
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
+#include "text/path_text.h"
 
 #include <libxml/xmlsave.h>
 
@@ -14,15 +15,9 @@
 namespace exchange {
 namespace {
 
-std::string utf8Path(const std::filesystem::path& file)
-{
-    const std::u8string text = file.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 [[noreturn]] void cannotWrite(const std::filesystem::path& file)
 {
-    throw profiles::ConversionError("No se puede escribir el archivo " + utf8Path(file));
+    throw text::ConversionError("No se puede escribir el archivo " + text::utf8Path(file));
 }
 
 int writeChunk(void* context, const char* buffer, int length)
@@ -62,7 +57,7 @@ void writeDocument(const xmlDoc* doc, bool hasDeclaration, const std::filesystem
     const int options = libxmlDeclares ? 0 : XML_SAVE_NO_DECL;
     xmlSaveCtxtPtr save = xmlSaveToIO(writeChunk, nullptr, &out, libxmlDeclares ? declared : "UTF-8", options);
     if (save == nullptr)
-        throw profiles::ConversionError("No se puede escribir el archivo " + utf8Path(file)
+        throw text::ConversionError("No se puede escribir el archivo " + text::utf8Path(file)
                                         + " en la codificación " + (libxmlDeclares ? declared : "UTF-8"));
     const long written = xmlSaveDoc(save, const_cast<xmlDoc*>(doc));
     const int closed = xmlSaveClose(save);

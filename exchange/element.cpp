@@ -1,7 +1,7 @@
 // Element: building the elements of the result document.
 #include "exchange/exchange_document.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <libxml/tree.h>
 #include <libxml/parserInternals.h>  // xmlStringTextNoenc
@@ -18,7 +18,7 @@ const xmlChar* xmlText(const std::string& text)
 
 [[noreturn]] void outOfMemory()
 {
-    throw profiles::ConversionError("No hay memoria suficiente para crear el documento");
+    throw text::ConversionError("No hay memoria suficiente para crear el documento");
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include "exchange/document_impl.h"
 #include "exchange/document_loader.h"
 #include "exchange/document_tree.h"
-#include "exchange/utf8.h"
-#include "profiles/conversion_error.h"
+#include "text/utf8.h"
+#include "text/conversion_error.h"
 
 namespace exchange {
 // The dato element at position p, or nullptr beyond the last dato.
@@ -60,7 +60,7 @@ std::string Record::firstCharacterText(std::size_t p) const
     if (dato == nullptr)
         return {};
     return detail::withTextContent(dato, [this](std::string_view v) {
-        return v.empty() ? std::string() : cp_->fromUtf8(v.substr(0, detail::readUtf8(v).length));
+        return v.empty() ? std::string() : cp_->fromUtf8(v.substr(0, text::readUtf8(v).length));
     });
 }
 
@@ -140,7 +140,7 @@ Element ExchangeDocument::replaceRoot(std::string_view name)
     // Appended rather than put in the old root's place: whatever followed the old root now comes before.
     xmlNode* root = xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar*>(std::string(name).c_str()), nullptr);
     if (root == nullptr || xmlAddChild(reinterpret_cast<xmlNode*>(doc), root) == nullptr)
-        throw profiles::ConversionError("No hay memoria suficiente para crear el documento");
+        throw text::ConversionError("No hay memoria suficiente para crear el documento");
     return Element(root, &impl_->codePage);
 }
 

@@ -1,13 +1,13 @@
 // Strict decimal parsing: the keys it reads come from another system and must not be guessed at.
 #include "inbound/whole_number.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <charconv>
 
 namespace inbound {
 
-std::int32_t wholeNumber(std::string_view ansi, const exchange::AnsiCodePage& codePage)
+std::int32_t wholeNumber(std::string_view ansi, const text::AnsiCodePage& codePage)
 {
     std::string_view digits = ansi;
     bool negative = false;
@@ -21,7 +21,7 @@ std::int32_t wholeNumber(std::string_view ansi, const exchange::AnsiCodePage& co
                            && end == digits.data() + digits.size();
     const std::int64_t value = negative ? -magnitude : magnitude;
     if (!allDigits || ec != std::errc() || value < INT32_MIN || value > INT32_MAX)
-        throw profiles::ConversionError("'" + codePage.toUtf8(ansi) + "' no es un valor entero válido");
+        throw text::ConversionError("'" + codePage.toUtf8(ansi) + "' no es un valor entero válido");
     return static_cast<std::int32_t>(value);
 }
 

@@ -36,7 +36,7 @@ struct OutboundRequest {
     std::filesystem::path document;
     std::filesystem::path workingDirectory;
     const profiles::Profile* profile = nullptr;
-    const exchange::AnsiCodePage* codePage = nullptr;  // the user's when null
+    const text::AnsiCodePage* codePage = nullptr;  // the user's when null
     // The result's "fecha" (ANSI); the moment of the run in the user's regional settings when unset.
     std::optional<std::string> fixedFecha;
 };
@@ -49,7 +49,7 @@ struct OutboundResult {
 // The result document's path: "ResultadoHorvan" followed by the document's file name, beside it.
 std::filesystem::path resultFileFor(const std::filesystem::path& document);
 
-// Throws profiles::ConversionError for a document that did not load and every error of the run;
+// Throws text::ConversionError for a document that did not load and every error of the run;
 // no result file is then written and an earlier one stays intact.
 OutboundResult runOutbound(const OutboundRequest& request);
 

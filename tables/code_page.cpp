@@ -1,7 +1,8 @@
-// Language driver ids and names, and byte translations built once per pair of code pages with iconv.
+// Language driver ids and names, and byte translations built once per pair of code pages.
 #include "tables/code_page.h"
 
-#include <iconv.h>
+#include "text/ascii_case.h"
+#include "text/code_page_conversion.h"
 
 #include <algorithm>
 #include <map>
@@ -31,47 +32,15 @@ constexpr std::pair<int, std::uint8_t> kDriverForAnsi[] = {
     {1252, 0x57}, {1250, 0xC8}, {1251, 0xC9}, {1253, 0xCB}, {1254, 0xCA}, {1255, 0x7D}, {1256, 0x7E}, {874, 0x7C},
 };
 
-// iconv for a single byte; nullopt when the source byte has no character in the target.
-class Converter {
-public:
-    Converter(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {}
-    ~Converter()
-    {
-        if (valid()) iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t handle() { return cd_; }
-
-    std::optional<std::string> convert(char byte)
-    {
-        char in[1] = {byte};
-        char out[8];
-        char* inPtr = in;
-        char* outPtr = out;
-        std::size_t inLeft = 1, outLeft = sizeof out;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0)
-            return std::nullopt;
-        return std::string(out, outPtr);
-    }
-
-private:
-    iconv_t cd_;
-};
-
-std::string iconvName(int codePage) { return "CP" + std::to_string(codePage); }
-
+// Each byte of `from` as the byte of `to` with the same character, "?" where `to` lacks it.
 std::array<char, 256> byteTable(int to, int from)
 {
     std::array<char, 256> table{};
-    Converter conv(iconvName(to), iconvName(from));
     for (int b = 0; b < 256; ++b) {
         table[static_cast<std::size_t>(b)] = static_cast<char>(b);
-        if (b < 0x80 || !conv.valid()) continue;
-        const auto out = conv.convert(static_cast<char>(b));
-        table[static_cast<std::size_t>(b)] = out && out->size() == 1 ? (*out)[0] : '?';
+        if (b < 0x80) continue;
+        const std::string out = text::fromUtf8(to, text::toUtf8(from, std::string(1, static_cast<char>(b))));
+        table[static_cast<std::size_t>(b)] = out.size() == 1 ? out[0] : '?';
     }
     return table;
 }
@@ -134,7 +103,7 @@ int codePageOfCpgText(std::string_view text)
     for (const char c : text) {
         if (c == '\r' || c == '\n') break;
         if (c == ' ' || c == '\t' || c == '-' || c == '_') continue;  // "ANSI 1252", "windows-1252", "UTF_8"
-        name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        name += text::upperAscii(c);
     }
     if (name == "UTF8") return kUtf8CodePage;
     if (name == "ISO88591" || name == "88591" || name == "LATIN1") return 28591;
@@ -145,80 +114,18 @@ int codePageOfCpgText(std::string_view text)
         }
     if (name.empty() || name.size() > 5 || name.find_first_not_of("0123456789") != std::string::npos) return 0;
     const int number = std::stoi(name);
-    return Converter(iconvName(number), "UTF-8").valid() ? number : 0;
+    return text::canConvert(number) ? number : 0;
 }
 
 std::optional<ByteTranslation> translationForNamed(int tableCodePage, int ansiCodePage)
 {
     if (tableCodePage == 0 || tableCodePage == kUtf8CodePage || tableCodePage == ansiCodePage) return std::nullopt;
     if (isOemCodePage(tableCodePage)) return translationFor(tableCodePage, ansiCodePage);
-    const std::string from = tableCodePage == 28591 ? "ISO-8859-1" : iconvName(tableCodePage);
-    ByteTranslation t;
-    Converter toAnsi(iconvName(ansiCodePage), from), fromAnsi(from, iconvName(ansiCodePage));
-    for (int b = 0; b < 256; ++b) {
-        const auto i = static_cast<std::size_t>(b);
-        t.toAnsi[i] = t.fromAnsi[i] = static_cast<char>(b);
-        if (b < 0x80) continue;
-        const auto a = toAnsi.valid() ? toAnsi.convert(static_cast<char>(b)) : std::nullopt;
-        const auto f = fromAnsi.valid() ? fromAnsi.convert(static_cast<char>(b)) : std::nullopt;
-        t.toAnsi[i] = a && a->size() == 1 ? (*a)[0] : '?';
-        t.fromAnsi[i] = f && f->size() == 1 ? (*f)[0] : '?';
-    }
-    return t;
+    return ByteTranslation{byteTable(ansiCodePage, tableCodePage), byteTable(tableCodePage, ansiCodePage)};
 }
 
-std::string utf8ToAnsi(std::string_view utf8, int ansiCodePage)
-{
-    Converter conv(iconvName(ansiCodePage), "UTF-8");
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        std::string sequence(utf8.substr(i, length));
-        char outBytes[8];
-        char* inPtr = sequence.data();
-        char* outPtr = outBytes;
-        std::size_t inLeft = sequence.size(), outLeft = sizeof outBytes;
-        const bool converted = length > 1 && conv.valid()
-            && iconv(conv.handle(), &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0
-            && outPtr - outBytes == 1;
-        out += converted ? outBytes[0] : '?';
-        i += std::min(length, utf8.size() - i);
-    }
-    return out;
-}
+std::string utf8ToAnsi(std::string_view utf8, int ansiCodePage) { return text::fromUtf8(ansiCodePage, utf8); }
 
-std::string ansiToUtf8(std::string_view ansi, int ansiCodePage)
-{
-    static std::mutex mutex;
-    static std::map<int, std::array<std::string, 256>> cache;
-    std::lock_guard lock(mutex);
-    auto it = cache.find(ansiCodePage);
-    if (it == cache.end()) {
-        std::array<std::string, 256> table;
-        Converter conv("UTF-8", iconvName(ansiCodePage));
-        for (int b = 0; b < 256; ++b) {
-            const auto out = b >= 0x80 && conv.valid() ? conv.convert(static_cast<char>(b)) : std::nullopt;
-            if (out) {
-                table[static_cast<std::size_t>(b)] = *out;
-            } else if (b < 0x80) {
-                table[static_cast<std::size_t>(b)] = std::string(1, static_cast<char>(b));
-            } else {  // undefined in the code page: the character of the same code
-                table[static_cast<std::size_t>(b)] = {static_cast<char>(0xC0 | (b >> 6)), static_cast<char>(0x80 | (b & 0x3F))};
-            }
-        }
-        it = cache.emplace(ansiCodePage, std::move(table)).first;
-    }
-    std::string utf8;
-    utf8.reserve(ansi.size());
-    for (unsigned char c : ansi) utf8 += it->second[c];
-    return utf8;
-}
+std::string ansiToUtf8(std::string_view ansi, int ansiCodePage) { return text::toUtf8(ansiCodePage, ansi); }
 
 }  // namespace tables

@@ -8,7 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "text/code_page_conversion.h"
+
 namespace tables {
+
+using text::kUtf8CodePage;
 
 // The code page a language driver id (byte 29, or a FoxPro code page mark) names; 0 when none or unknown.
 int codePageOfDriver(std::uint8_t driverId);
@@ -31,7 +35,6 @@ std::optional<ByteTranslation> translationFor(int tableCodePage, int ansiCodePag
 // The code page a shapefile-style .cpg file names ("UTF-8", "1252", "ANSI 1252", "CP850", "windows-1252",
 // "ISO-8859-1" ..., letter case ignored); 65001 for UTF-8, 0 when unknown.
 int codePageOfCpgText(std::string_view text);
-constexpr int kUtf8CodePage = 65001;
 // Like translationFor, for a code page named outside the header (a .cpg): any single-byte code page.
 std::optional<ByteTranslation> translationForNamed(int tableCodePage, int ansiCodePage);
 // UTF-8 text in the ANSI code page; a character it cannot hold, or a byte that is not UTF-8, becomes "?".

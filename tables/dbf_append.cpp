@@ -5,6 +5,7 @@
 #include "tables/dbf_table_impl.h"
 #include "tables/file_names.h"
 #include "tables/table_errors.h"
+#include "text/ascii_case.h"
 
 #include <algorithm>
 #include <charconv>
@@ -88,7 +89,7 @@ void DbfTable::Impl::rebuildIndex(const Date& date)
     std::vector<MdxTagContent> tags;
     for (const MdxTagInfo& tag : info.tags) {
         const auto f = std::find_if(layout.fields.begin(), layout.fields.end(),
-                                    [&](const FieldLayout& fl) { return equalsIgnoringCase(fl.name, tag.expression); });
+                                    [&](const FieldLayout& fl) { return text::equalIgnoringAsciiCase(fl.name, tag.expression); });
         if (tag.keyType != 'N' || f == layout.fields.end() || !isNumeric(f->encoding)) throw errors::indexNotMaintainable(name);
         MdxTagContent content{tag.name, f->name, {}};
         content.entries.reserve(layout.recordCount);
@@ -119,7 +120,7 @@ void DbfTable::beginAppend()
             if (!in.isOpen()) throw errors::cannotRead(errors::displayName(*mdxPath));
             for (const MdxTagInfo& tag : d.loadIndexInfo(in).tags) {
                 const bool ok = tag.keyType == 'N' && std::any_of(d.layout.fields.begin(), d.layout.fields.end(), [&](const FieldLayout& f) {
-                    return equalsIgnoringCase(f.name, tag.expression) && isNumeric(f.encoding);
+                    return text::equalIgnoringAsciiCase(f.name, tag.expression) && isNumeric(f.encoding);
                 });
                 if (!ok) throw errors::indexNotMaintainable(d.name);
             }
@@ -135,7 +136,7 @@ template <typename Encode, typename Describe>
 void DbfTable::Impl::setField(int index, Encode encode, Describe valueForMessage)
 {
     requireOpen();
-    if (!appending) throw profiles::ConversionError("La tabla " + name + " no tiene ninguna fila nueva en curso");
+    if (!appending) throw text::ConversionError("La tabla " + name + " no tiene ninguna fila nueva en curso");
     const FieldLayout& f = field(index);
     switch (encode(FieldBytes{appendRow.data() + f.offset, static_cast<std::size_t>(f.width)}, f)) {
     case EncodeResult::Ok: return;
@@ -191,7 +192,7 @@ void DbfTable::post()
 {
     Impl& d = *impl_;
     d.requireOpen();
-    if (!d.appending) throw profiles::ConversionError("La tabla " + d.name + " no tiene ninguna fila nueva en curso");
+    if (!d.appending) throw text::ConversionError("La tabla " + d.name + " no tiene ninguna fila nueva en curso");
     if (d.layout.recordCount == UINT32_MAX) throw errors::cannotWrite(d.name);
     d.pending.insert(d.pending.end(), d.appendRow.begin(), d.appendRow.end());
     ++d.layout.recordCount;

@@ -8,6 +8,7 @@
 #include "tables/file_names.h"
 #include "tables/mdx_index.h"
 #include "tables/table_errors.h"
+#include "text/ascii_case.h"
 
 #include <algorithm>
 #include <system_error>
@@ -91,7 +92,7 @@ TableLayout layoutFor(const TableSchema& schema, const CreateOptions& options, c
     if (!schema.indexes.empty() && level7)
         throw errors::invalidDefinition(table, "los índices se crean solo en tablas de nivel 4");
     for (const IndexDef& index : schema.indexes) {
-        auto f = std::find_if(t.fields.begin(), t.fields.end(), [&](const FieldLayout& fl) { return equalsIgnoringCase(fl.name, index.field); });
+        auto f = std::find_if(t.fields.begin(), t.fields.end(), [&](const FieldLayout& fl) { return text::equalIgnoringAsciiCase(fl.name, index.field); });
         if (f == t.fields.end()) throw errors::invalidDefinition(table, "el índice " + index.name + " se refiere a un campo que no existe");
         if (f->encoding != FieldEncoding::Number)
             throw errors::invalidDefinition(table, "el índice " + index.name + " no está sobre un campo numérico");

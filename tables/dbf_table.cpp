@@ -5,6 +5,7 @@
 #include "tables/dbf_table_impl.h"
 #include "tables/file_names.h"
 #include "tables/table_errors.h"
+#include "text/ascii_case.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,7 +100,7 @@ void DbfTable::Impl::seekForward()
 
 void DbfTable::Impl::requireOpen() const
 {
-    if (!file.isOpen()) throw profiles::ConversionError("La tabla " + name + " está cerrada");
+    if (!file.isOpen()) throw text::ConversionError("La tabla " + name + " está cerrada");
 }
 
 // ---- DbfTable ----
@@ -200,14 +201,14 @@ int DbfTable::fieldIndex(std::string_view name) const
 {
     const auto& fields = impl_->layout.fields;
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (equalsIgnoringCase(fields[i].name, name)) return static_cast<int>(i);
+        if (text::equalIgnoringAsciiCase(fields[i].name, name)) return static_cast<int>(i);
     throw errors::missingField(impl_->name, name);
 }
 
 bool DbfTable::hasField(std::string_view name) const
 {
     const auto& fields = impl_->layout.fields;
-    return std::any_of(fields.begin(), fields.end(), [&](const FieldLayout& f) { return equalsIgnoringCase(f.name, name); });
+    return std::any_of(fields.begin(), fields.end(), [&](const FieldLayout& f) { return text::equalIgnoringAsciiCase(f.name, name); });
 }
 
 void DbfTable::first()
@@ -258,7 +259,7 @@ std::int64_t DbfTable::wholeValue(int field) const
     case WholeValue::Kind::Null:
         return 0;
     case WholeValue::Kind::Fraction:
-        throw profiles::ConversionError("El campo " + f.name + " de la tabla " + impl_->name + " tiene en el registro "
+        throw text::ConversionError("El campo " + f.name + " de la tabla " + impl_->name + " tiene en el registro "
                                         + std::to_string(impl_->rowAt(impl_->position) + 1) + " el valor "
                                         + text(field) + ", que no es un número entero");
     default:
@@ -333,7 +334,7 @@ void DbfTable::setIndexOrder(std::string_view indexName)
     if (!mdxFile.isOpen()) throw errors::missingIndex(d.name, indexName);
     const MdxInfo info = d.loadIndexInfo(mdxFile);
     const auto tag = std::find_if(info.tags.begin(), info.tags.end(),
-                                  [&](const MdxTagInfo& t) { return equalsIgnoringCase(t.name, indexName); });
+                                  [&](const MdxTagInfo& t) { return text::equalIgnoringAsciiCase(t.name, indexName); });
     if (tag == info.tags.end()) throw errors::missingIndex(d.name, indexName);
     std::vector<std::uint32_t> order = readTagOrder(mdxFile, info, *tag, d.layout.recordCount, d.name);
     for (auto& r : order) --r;  // record numbers count from 1

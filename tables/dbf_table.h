@@ -1,8 +1,8 @@
 // The dBase engine: creates dBase IV (and level 7) tables with a production .MDX index, and reads
-// tables of dBase III to 7 and FoxPro. Every failure throws profiles::ConversionError naming the table.
+// tables of dBase III to 7 and FoxPro. Every failure throws text::ConversionError naming the table.
 #pragma once
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 #include "tables/field.h"
 
 #include <cstdint>

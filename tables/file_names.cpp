@@ -1,20 +1,12 @@
 // Case-insensitive file lookup in one directory.
 #include "tables/file_names.h"
 
+#include "text/ascii_case.h"
+
 #include <algorithm>
 #include <system_error>
 
 namespace tables {
-namespace {
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
-
 std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::path& file)
 {
     std::error_code ec;
@@ -23,7 +15,7 @@ std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::pat
     std::filesystem::path dir = file.parent_path();
     if (dir.empty()) dir = ".";
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (equalsIgnoringCase(it->path().filename().string(), wanted)) return file.parent_path() / it->path().filename();
+        if (text::equalIgnoringAsciiCase(it->path().filename().string(), wanted)) return file.parent_path() / it->path().filename();
     }
     return std::nullopt;
 }
@@ -36,7 +28,7 @@ std::vector<std::filesystem::path> findAllIgnoringCase(const std::filesystem::pa
     std::filesystem::path dir = file.parent_path();
     if (dir.empty()) dir = ".";
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (equalsIgnoringCase(it->path().filename().string(), wanted)) found.push_back(file.parent_path() / it->path().filename());
+        if (text::equalIgnoringAsciiCase(it->path().filename().string(), wanted)) found.push_back(file.parent_path() / it->path().filename());
     }
     return found;
 }

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 namespace tables {
@@ -17,7 +16,5 @@ std::filesystem::path resolveIgnoringCase(const std::filesystem::path& file);
 
 // Every existing file whose name equals file's name ignoring ASCII letter case.
 std::vector<std::filesystem::path> findAllIgnoringCase(const std::filesystem::path& file);
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace tables

@@ -1,7 +1,7 @@
 // NativeFile over POSIX descriptors with flock(), or over Windows handles with LockFileEx().
 #include "tables/native_file.h"
 
-#include "profiles/file_faults.h"
+#include "text/file_faults.h"
 
 #include <algorithm>
 #include <system_error>
@@ -42,8 +42,8 @@ NativeFile::~NativeFile() { close(); }
 
 namespace {
 
-using profiles::FileOperation;
-using profiles::fileOperationFails;
+using text::FileOperation;
+using text::fileOperationFails;
 
 bool creates(NativeFile::Mode mode)
 {

@@ -1,7 +1,7 @@
 // The engine's Spanish error texts, in one place; each names the table (its file name).
 #pragma once
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <filesystem>
 #include <string>
@@ -12,22 +12,22 @@ namespace tables::errors {
 // The file name of a table as messages show it (UTF-8).
 std::string displayName(const std::filesystem::path& file);
 
-profiles::ConversionError missingTable(std::string_view table);
-profiles::ConversionError tableInUse(std::string_view table);
-profiles::ConversionError cannotRead(std::string_view table);
-profiles::ConversionError cannotWrite(std::string_view table);
-profiles::ConversionError cannotCreate(std::string_view table, const std::filesystem::path& directory);
-profiles::ConversionError damaged(std::string_view table, std::string_view reason);
-profiles::ConversionError invalidDefinition(std::string_view table, std::string_view reason);
-profiles::ConversionError missingField(std::string_view table, std::string_view field);
-profiles::ConversionError missingIndex(std::string_view table, std::string_view index);
-profiles::ConversionError damagedIndex(std::string_view table, std::string_view reason);
-profiles::ConversionError indexNotMaintainable(std::string_view table);
-profiles::ConversionError unsupportedIndex(std::string_view table);
-profiles::ConversionError readOnly(std::string_view table);
-profiles::ConversionError notAnInteger(std::string_view utf8Text);
-profiles::ConversionError notANumber(std::string_view utf8Text);
-profiles::ConversionError doesNotFit(std::string_view table, std::string_view field, std::string_view utf8Value);
-profiles::ConversionError wrongType(std::string_view table, std::string_view field);
+text::ConversionError missingTable(std::string_view table);
+text::ConversionError tableInUse(std::string_view table);
+text::ConversionError cannotRead(std::string_view table);
+text::ConversionError cannotWrite(std::string_view table);
+text::ConversionError cannotCreate(std::string_view table, const std::filesystem::path& directory);
+text::ConversionError damaged(std::string_view table, std::string_view reason);
+text::ConversionError invalidDefinition(std::string_view table, std::string_view reason);
+text::ConversionError missingField(std::string_view table, std::string_view field);
+text::ConversionError missingIndex(std::string_view table, std::string_view index);
+text::ConversionError damagedIndex(std::string_view table, std::string_view reason);
+text::ConversionError indexNotMaintainable(std::string_view table);
+text::ConversionError unsupportedIndex(std::string_view table);
+text::ConversionError readOnly(std::string_view table);
+text::ConversionError notAnInteger(std::string_view utf8Text);
+text::ConversionError notANumber(std::string_view utf8Text);
+text::ConversionError doesNotFit(std::string_view table, std::string_view field, std::string_view utf8Value);
+text::ConversionError wrongType(std::string_view table, std::string_view field);
 
 }  // namespace tables::errors

@@ -3,7 +3,7 @@
 
 #include "inbound/inbound_run.h"
 #include "outbound/outbound_run.h"
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 #include "shell/places.h"
 #include "tables/working_tables.h"
 #include "tools/cli_arguments.h"
@@ -46,7 +46,7 @@ std::string linesOf(const std::vector<std::string>& notes)
 int exportDocument(const CliCommand& command, const profiles::Profile& profile, std::ostream& out,
                    std::ostream& err, std::ostream* reportFile)
 {
-    const auto& codePage = exchange::AnsiCodePage::user();
+    const auto& codePage = text::AnsiCodePage::user();
     const auto places = shell::placesFor(profile);
     CliTemplateChooser chooser(command.plantilla, codePage);
     inbound::InboundRequest request;
@@ -145,7 +145,7 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
         if (reportFile && !reportFile->flush())
             return refusal("No se ha podido escribir el informe " + *command.informe);
         return status;
-    } catch (const profiles::ConversionError& error) {
+    } catch (const text::ConversionError& error) {
         return refusal(error.what());
     } catch (const std::exception& error) {
         // Anything else is still an error of this run, not a crash: the tables are as they were.

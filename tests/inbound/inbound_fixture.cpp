@@ -115,9 +115,9 @@ std::vector<Values> InboundScene::rows(const std::string& table, const std::vect
     return readRows(htemp_ / (table + ".DBF"), fields);
 }
 
-const exchange::AnsiCodePage& cp1252()
+const text::AnsiCodePage& cp1252()
 {
-    static const exchange::AnsiCodePage cp(1252);
+    static const text::AnsiCodePage cp(1252);
     return cp;
 }
 

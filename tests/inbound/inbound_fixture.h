@@ -80,6 +80,6 @@ private:
     std::filesystem::path document_;
 };
 
-const exchange::AnsiCodePage& cp1252();
+const text::AnsiCodePage& cp1252();
 
 }  // namespace inbound_test

@@ -54,7 +54,7 @@ void readEverything(const std::filesystem::path& file, bool throughIndex)
             t.text(f);
             try {
                 t.integer(f);
-            } catch (const profiles::ConversionError&) {
+            } catch (const text::ConversionError&) {
             }
         }
     }
@@ -178,7 +178,7 @@ TEST(DamagedTable, RandomDamageNeverCrashes)
         tabletest::writeFile(dir / "R.MDX", mdx);
         try {
             readEverything(dir / "R.DBF", true);
-        } catch (const profiles::ConversionError& e) {
+        } catch (const text::ConversionError& e) {
             ++errors;
             EXPECT_NE(std::string(e.what()).find("R.DBF"), std::string::npos) << e.what();
         }

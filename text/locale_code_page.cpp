@@ -1,9 +1,9 @@
 // The user's ANSI code page: the system's on Windows, elsewhere the one Windows gives the language
 // of the locale named by LC_ALL, LC_CTYPE or LANG.
-#include "exchange/ansi_text.h"
+#include "text/ansi_code_page.h"
 
-#include <algorithm>
-#include <cctype>
+#include "text/ascii_case.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -11,7 +11,7 @@
 #include <windows.h>
 #endif
 
-namespace exchange {
+namespace text {
 namespace {
 
 struct LanguageCodePage {
@@ -31,14 +31,6 @@ constexpr LanguageCodePage kLanguages[] = {
     {"lt", 1257}, {"lv", 1257}, {"et", 1257},
     {"vi", 1258},
 };
-
-std::string lowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 int userCodePage()
 {
@@ -79,4 +71,4 @@ const AnsiCodePage& AnsiCodePage::user()
     return page;
 }
 
-}  // namespace exchange
+}  // namespace text

@@ -1,8 +1,8 @@
 // The case pairs of the Latin, Greek and Cyrillic blocks that Windows code pages draw from, written
 // out so that folding does not depend on which locales a machine has installed.
-#include "exchange/letter_case.h"
+#include "text/detail/letter_case.h"
 
-namespace exchange::detail {
+namespace text::detail {
 namespace {
 
 bool within(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
@@ -52,4 +52,4 @@ char32_t lowerLetter(char32_t c)
     return c;
 }
 
-}  // namespace exchange::detail
+}  // namespace text::detail

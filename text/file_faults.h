@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-namespace profiles {
+namespace text {
 
 enum class FileOperation { Create, Write, Sync, Rename, Remove };
 
@@ -18,4 +18,4 @@ void setFileFaultHook(FileFaultHook hook);
 // True when a hook is installed and answers that this operation must fail.
 bool fileOperationFails(FileOperation operation, const std::filesystem::path& path);
 
-}  // namespace profiles
+}  // namespace text

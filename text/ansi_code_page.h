@@ -2,16 +2,15 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <string>
 #include <string_view>
 
-namespace exchange {
+namespace text {
 
 // A Windows ANSI code page (1250 to 1258). Text inside the core is held in one of these.
 class AnsiCodePage {
 public:
-    explicit AnsiCodePage(int number);  // throws profiles::ConversionError for a code page it cannot convert
+    explicit AnsiCodePage(int number);  // throws text::ConversionError for a code page it cannot convert
 
     // The code page of the user's locale: on Windows the system's, elsewhere derived from
     // the locale's language as Windows does (es, en, fr... 1252; el 1253; ru 1251; pl, cs 1250); 1252 when unknown.
@@ -29,7 +28,6 @@ public:
 
 private:
     int number_;
-    std::bitset<256> undefined_;           // bytes without a character in this code page
     std::array<unsigned char, 256> lower_;  // each byte's lower-case letter, or the byte itself
 };
 
@@ -37,7 +35,4 @@ private:
 // chosen by its language; 1252 when the language is unknown.
 int ansiCodePageForLocale(std::string_view locale);
 
-// Removes every character of code 0 to 32 from both ends; others (no-break space included) stay.
-std::string_view trimValue(std::string_view text);
-
-}  // namespace exchange
+}  // namespace text

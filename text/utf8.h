@@ -1,11 +1,11 @@
-// Reading and writing single UTF-8 sequences. Internal to the exchange library.
+// Reading and writing single UTF-8 sequences. Shared by the text, the document and the table engine.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace exchange::detail {
+namespace text {
 
 struct Utf8Sequence {
     char32_t character = 0;
@@ -69,4 +69,4 @@ inline void appendUtf8(char32_t c, std::string& out)
     }
 }
 
-}  // namespace exchange::detail
+}  // namespace text

@@ -1,9 +1,9 @@
 // The file fault seam: one hook for the process, empty in every program.
-#include "profiles/file_faults.h"
+#include "text/file_faults.h"
 
 #include <utility>
 
-namespace profiles {
+namespace text {
 namespace {
 FileFaultHook& installedHook()
 {
@@ -20,4 +20,4 @@ bool fileOperationFails(FileOperation operation, const std::filesystem::path& pa
     return hook && hook(operation, path);
 }
 
-}  // namespace profiles
+}  // namespace text

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace profiles {
+namespace text {
 
 // Thrown by the document, the table engine, number conversions and the runs. what() is UTF-8.
 class ConversionError : public std::runtime_error {
@@ -12,4 +12,4 @@ public:
     explicit ConversionError(const std::string& spanishText) : std::runtime_error(spanishText) {}
 };
 
-}  // namespace profiles
+}  // namespace text
