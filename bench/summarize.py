@@ -11,9 +11,10 @@ from collections import defaultdict
 
 # Each converter job and the floor it is measured against.
 PAIRS = [("exportar", "xmllint_noout"), ("importar", "xmllint_save")]
-TARGET_RATIO = 1.5
-TARGET_MEMORY_RATIO = 2.0
-TARGET_GROWTH = 1.1
+# The targets: each job against xmllint --noout reading the same document (the time and the peak
+# memory of the XL median), and the growth exponent from L to XL of both.
+TARGETS = {"exportar": ("xmllint_noout", 1.0, 0.5), "importar": ("xmllint_noout", 2.0, 0.5)}
+TARGET_EXPONENT = 1.1
 
 
 def main(samples_file, inputs_file):
@@ -69,15 +70,18 @@ def main(samples_file, inputs_file):
 
     if "XL" in inputs:
         print()
-        for job, floor in PAIRS:
+        print(f"{'target':<9} {'time x':>7} {'<=':>4} {'mem x':>6} {'<=':>4} {'time exp':>8} {'mem exp':>8} {'<=':>4}")
+        for job, (floor, time_target, memory_target) in TARGETS.items():
             r = med["XL", job] / med["XL", floor]
             mr = peak["XL", job] / peak["XL", floor]
-            g, _ = growth_of(job, job, "L", "XL", med, inputs)
-            gm, _ = growth_of(job, job, "L", "XL", peak, inputs)
-            lines.append(f"bench target job={job} xl_ratio={r:.3f} ok={int(r <= TARGET_RATIO)} "
-                         f"xl_mem_ratio={mr:.3f} ok={int(mr <= TARGET_MEMORY_RATIO)} "
-                         f"time_growth_L_XL={g:.3f} ok={int(g <= TARGET_GROWTH)} "
-                         f"mem_growth_L_XL={gm:.3f} ok={int(gm <= TARGET_GROWTH)}")
+            exponents = [growth_of(job, job, "L", "XL", table, inputs)[1] if "L" in inputs else float("nan")
+                         for table in (med, peak)]
+            ok = [r <= time_target, mr <= memory_target, all(e <= TARGET_EXPONENT for e in exponents)]
+            print(f"{job:<9} {r:7.2f} {time_target:4.1f} {mr:6.2f} {memory_target:4.1f} {exponents[0]:8.2f} "
+                  f"{exponents[1]:8.2f} {TARGET_EXPONENT:4.1f}  {'met' if all(ok) else 'MISSED'}")
+            lines.append(f"bench target job={job} floor={floor} xl_ratio={r:.3f} ok={int(ok[0])} "
+                         f"xl_mem_ratio={mr:.3f} ok={int(ok[1])} time_exponent_L_XL={exponents[0]:.3f} "
+                         f"mem_exponent_L_XL={exponents[1]:.3f} ok={int(ok[2])}")
     print()
     for line in lines:
         print(line)

@@ -14,7 +14,8 @@ namespace {
 
 // NOENT substitutes internal entities while parsing, which is where libxml2 checks their growth;
 // left unsubstituted, a small file can expand to gigabytes when its text is read. HUGE is never set.
-constexpr int kParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_COMPACT;
+// Blanks are not dropped by an option: the collector drops them where a tree read with NOBLANKS would.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOENT;
 
 struct FileReader {
     std::ifstream stream;
@@ -68,7 +69,7 @@ DocPtr emptyDocument()
 
 LoadedTree refused(std::string problem)
 {
-    return LoadedTree{emptyDocument(), std::move(problem), false};
+    return LoadedTree{emptyDocument(), {}, std::move(problem), false};
 }
 
 }  // namespace
@@ -123,19 +124,36 @@ LoadedTree loadTree(const std::filesystem::path& file)
 
     LibxmlErrorCollector errors;
     const unsigned long refusedBefore = refusedExternalEntities();
-    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    xmlParserCtxtPtr context =
+        xmlCreateIOParserCtxt(nullptr, nullptr, readChunk, nullptr, &reader, XML_CHAR_ENCODING_NONE);
     if (context == nullptr)
-        return refused("No hay memoria suficiente para leer el archivo");
-    DocPtr doc(xmlCtxtReadIO(context, readChunk, nullptr, &reader, nullptr, nullptr, kParseOptions));
+        return refused(reader.failed ? "No se puede leer el archivo" : "No hay memoria suficiente para leer el archivo");
+    xmlCtxtUseOptions(context, kParseOptions);
+    CollectedDocument content;
+    {
+        const RecordCollector collector(context, content);
+        xmlParseDocument(context);
+    }
+    const bool wellFormed = context->wellFormed != 0 && !content.tooLarge && !content.entitiesGrow
+        && content.longTextLine == 0;
+    DocPtr doc(context->myDoc);
+    context->myDoc = nullptr;
     xmlFreeParserCtxt(context);
 
     if (reader.failed)
         return refused("No se puede leer el archivo");
     if (refusedExternalEntities() != refusedBefore)
         return refused("El documento hace referencia a un recurso externo y no se carga por seguridad");
-    if (!doc)
+    if (content.entitiesGrow)
+        return refused("El documento define entidades que crecen sin medida al expandirse y no se carga por seguridad");
+    if (content.longTextLine != 0)
+        return refused(withLine("El documento supera los límites del lector XML y no se carga", content.longTextLine));
+    if (content.tooLarge)
+        return refused("El documento supera los límites del lector XML y no se carga");
+    if (!wellFormed || !doc)
         return refused(describeRefusal(errors.firstError()));
-    return LoadedTree{std::move(doc), {}, startsWithDeclaration(reader.head)};
+    content.store.shrinkToFit();
+    return LoadedTree{std::move(doc), std::move(content), {}, startsWithDeclaration(reader.head)};
 }
 
 }  // namespace exchange::detail

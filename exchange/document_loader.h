@@ -1,8 +1,10 @@
-// Safe reading of an XML file into a libxml2 tree: no network, no external entity, libxml2's limits
-// on entity expansion and depth kept, and a Spanish reason when the file is refused. Internal.
+// Safe reading of an XML file in one streamed pass: no network, no external entity, libxml2's limits
+// on entity expansion and depth kept, and a Spanish reason when the file is refused. The records go
+// to a compact store; libxml2's document keeps only what stands outside the root element. Internal.
 #pragma once
 
 #include "exchange/document_impl.h"
+#include "exchange/record_collector.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,12 +14,14 @@
 namespace exchange::detail {
 
 struct LoadedTree {
-    DocPtr doc;                 // never null; empty (no elements) when the file was refused
+    DocPtr doc;                 // never null; no elements: the declaration, the internal subset and
+                                // the comments and processing instructions outside the root
+    CollectedDocument content;  // the records; empty when the file was refused
     std::string problem;        // UTF-8 Spanish, empty when the tree was read
     bool hasDeclaration = false;
 };
 
-// Files above this size are refused before parsing: the tree takes about ten times the file's size.
+// Files above this size are refused before parsing.
 inline constexpr std::uintmax_t kMaximumFileBytes = std::uintmax_t{1} << 30;
 
 LoadedTree loadTree(const std::filesystem::path& file);

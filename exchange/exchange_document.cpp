@@ -3,66 +3,55 @@
 
 #include "exchange/document_impl.h"
 #include "exchange/document_loader.h"
-#include "exchange/document_tree.h"
+#include "exchange/result_file.h"
 #include "text/utf8.h"
 #include "text/conversion_error.h"
 
+#include <stdexcept>
+
 namespace exchange {
-// The dato element at position p, or nullptr beyond the last dato.
-const void* Record::datoAt(std::size_t p) const
+
+std::optional<std::string_view> Record::datoAt(std::size_t p) const
 {
-    const xmlNode* field = static_cast<const xmlNode*>(record_)->children;
-    std::size_t position = 0;
-    if (lastDato_ != nullptr && lastPosition_ <= p) {
-        field = static_cast<const xmlNode*>(lastDato_);
-        position = lastPosition_;
-    }
-    for (; field != nullptr; field = field->next) {
-        if (!detail::isElement(field, "dato"))
-            continue;
-        if (position == p) {
-            lastDato_ = field;
-            lastPosition_ = p;
-            return field;
-        }
-        ++position;
-    }
-    return nullptr;
+    if (p >= size_)
+        return std::nullopt;
+    return store_->value(firstDato_ + static_cast<std::uint32_t>(p));
 }
 
 std::string Record::value(std::size_t p) const
 {
-    const auto* dato = static_cast<const xmlNode*>(datoAt(p));
-    if (dato == nullptr)
-        return {};
-    return detail::withTextContent(dato, [](std::string_view v) { return std::string(v); });
+    const auto v = datoAt(p);
+    return v ? std::string(*v) : std::string();
 }
 
 std::string Record::text(std::size_t p) const
 {
-    const auto* dato = static_cast<const xmlNode*>(datoAt(p));
-    if (dato == nullptr)
-        return {};
-    return detail::withTextContent(dato, [this](std::string_view v) { return cp_->fromUtf8(trimValue(v)); });
+    const auto v = datoAt(p);
+    return v ? cp_->fromUtf8(trimValue(*v)) : std::string();
 }
 
 std::string Record::untrimmedText(std::size_t p) const
 {
-    const auto* dato = static_cast<const xmlNode*>(datoAt(p));
-    if (dato == nullptr)
-        return {};
-    return detail::withTextContent(dato, [this](std::string_view v) { return cp_->fromUtf8(v); });
+    const auto v = datoAt(p);
+    return v ? cp_->fromUtf8(*v) : std::string();
 }
 
 std::string Record::firstCharacterText(std::size_t p) const
 {
-    const auto* dato = static_cast<const xmlNode*>(datoAt(p));
-    if (dato == nullptr)
+    const auto v = datoAt(p);
+    if (!v || v->empty())
         return {};
-    return detail::withTextContent(dato, [this](std::string_view v) {
-        return v.empty() ? std::string() : cp_->fromUtf8(v.substr(0, text::readUtf8(v).length));
-    });
+    return cp_->fromUtf8(v->substr(0, text::readUtf8(*v).length));
 }
+
+ExchangeDocument::Impl::Impl(detail::DocPtr outside, AnsiCodePage cp, detail::CollectedDocument collected,
+                             std::string why, bool declaration)
+    : doc(std::move(outside)), codePage(std::move(cp)), content(std::move(collected)), problem(std::move(why)),
+      hasDeclaration(declaration)
+{
+}
+
+ExchangeDocument::Impl::~Impl() = default;
 
 ExchangeDocument::ExchangeDocument(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 ExchangeDocument::ExchangeDocument(ExchangeDocument&&) noexcept = default;
@@ -72,10 +61,12 @@ ExchangeDocument::~ExchangeDocument() = default;
 ExchangeDocument ExchangeDocument::load(const std::filesystem::path& file, const AnsiCodePage& codePage)
 {
     detail::LoadedTree tree = detail::loadTree(file);
-    if (tree.problem.empty() && detail::dataBlocks(tree.doc.get()).empty())
+    if (tree.problem.empty() && !tree.content.hasDataBlock)
         tree.problem = "El archivo no es un documento de intercambio: le falta /SERVICIO/BLOQUE_DATOS";
-    return ExchangeDocument(std::make_unique<Impl>(
-        Impl{std::move(tree.doc), codePage, std::move(tree.problem), tree.hasDeclaration}));
+    if (!tree.problem.empty())
+        tree.content = {};
+    return ExchangeDocument(std::make_unique<Impl>(std::move(tree.doc), codePage, std::move(tree.content),
+                                                   std::move(tree.problem), tree.hasDeclaration));
 }
 
 bool ExchangeDocument::loaded() const
@@ -95,53 +86,37 @@ const AnsiCodePage& ExchangeDocument::codePage() const
 
 std::vector<Record> ExchangeDocument::records(std::string_view group) const
 {
+    const detail::RecordStore& store = impl_->content.store;
     std::vector<Record> records;
-    for (const xmlNode* block : detail::dataBlocks(impl_->doc.get())) {
-        for (const xmlNode* g = block->children; g != nullptr; g = g->next) {
-            if (!detail::isElement(g, "grupo_datos") || !detail::hasAttribute(g, "seq", group))
-                continue;
-            for (const xmlNode* record = g->children; record != nullptr; record = record->next) {
-                if (!detail::isElement(record, "grupo_datos"))
-                    continue;
-                std::size_t datos = 0;
-                for (const xmlNode* field = record->children; field != nullptr; field = field->next)
-                    datos += detail::isElement(field, "dato") ? 1 : 0;
-                records.push_back(Record(record, datos, &impl_->codePage));
-            }
-        }
+    for (const detail::RecordStore::Group& g : store.groups()) {
+        if (!g.seq || *g.seq != group)
+            continue;
+        for (std::uint32_t r = g.firstRecord; r < g.endRecord; ++r)
+            records.push_back(Record(&store, store.firstDatoOf(r), store.datoCountOf(r), &impl_->codePage));
     }
     return records;
 }
 
 std::optional<std::string> ExchangeDocument::firstDataBlockChildText() const
 {
-    const auto blocks = detail::dataBlocks(impl_->doc.get());
-    if (blocks.empty() || blocks.front()->children == nullptr)
+    const auto& text = impl_->content.firstBlockChild;
+    if (!text)
         return std::nullopt;
-    return impl_->codePage.fromUtf8(detail::textContent(blocks.front()->children));
+    return impl_->codePage.fromUtf8(*text);
 }
 
 bool ExchangeDocument::firstDataBlockChildIsGroup(std::string_view group) const
 {
-    const auto blocks = detail::dataBlocks(impl_->doc.get());
-    if (blocks.empty() || blocks.front()->children == nullptr)
-        return false;
-    const xmlNode* first = blocks.front()->children;
-    return detail::isElement(first, "grupo_datos") && detail::hasAttribute(first, "seq", group);
+    const auto& seq = impl_->content.firstBlockGroupSeq;
+    return seq && *seq == group;
 }
 
 Element ExchangeDocument::replaceRoot(std::string_view name)
 {
-    xmlDoc* doc = impl_->doc.get();
-    if (xmlNode* old = xmlDocGetRootElement(doc)) {
-        xmlUnlinkNode(old);
-        xmlFreeNode(old);
-    }
-    // Appended rather than put in the old root's place: whatever followed the old root now comes before.
-    xmlNode* root = xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar*>(std::string(name).c_str()), nullptr);
-    if (root == nullptr || xmlAddChild(reinterpret_cast<xmlNode*>(doc), root) == nullptr)
-        throw text::ConversionError("No hay memoria suficiente para crear el documento");
-    return Element(root, &impl_->codePage);
+    if (impl_->stream || impl_->streamSaved)
+        throw std::logic_error("the result is streamed already");
+    impl_->result = std::make_unique<detail::ResultTree>(name);
+    return Element(impl_->result.get(), detail::ResultTree::kRoot, &impl_->codePage);
 }
 
 }  // namespace exchange

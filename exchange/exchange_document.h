@@ -6,6 +6,7 @@
 #include "exchange/markup_text.h"
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,8 +15,12 @@
 
 namespace exchange {
 
-// One record element of a group: its `dato` children in document order. Valid while its document
-// lives and its root is not replaced.
+namespace detail {
+class RecordStore;
+class ResultTree;
+}  // namespace detail
+
+// One record element of a group: its `dato` children in document order. Valid while its document lives.
 // A position at or beyond size() reads as empty text; callers test size() where a reader skips records.
 class Record {
 public:
@@ -31,22 +36,22 @@ public:
 
 private:
     friend class ExchangeDocument;
-    Record(const void* record, std::size_t size, const AnsiCodePage* cp) : record_(record), size_(size), cp_(cp) {}
-    const void* datoAt(std::size_t p) const;
-    // The record's xmlNode, owned by the document: one pointer rather than a list of its datos,
-    // because a large document has hundreds of thousands of records and a list each costs more
-    // than walking a few siblings when a value is read.
-    const void* record_;
+    Record(const detail::RecordStore* store, std::uint32_t firstDato, std::size_t size, const AnsiCodePage* cp)
+        : store_(store), firstDato_(firstDato), size_(size), cp_(cp)
+    {
+    }
+    // The text of the dato at position p; nullopt beyond the last dato.
+    std::optional<std::string_view> datoAt(std::size_t p) const;
+    // The document's store and where the record's dato begin in it: a record is a range of values.
+    const detail::RecordStore* store_;
+    std::uint32_t firstDato_;
     std::size_t size_;
     const AnsiCodePage* cp_;
-    // The dato found last and its position: steps read a record's values in order, and a walk from
-    // the first dato for each of them grew with the square of the record's length.
-    mutable const void* lastDato_ = nullptr;
-    mutable std::size_t lastPosition_ = 0;
 };
 
 // A handle to an element that the outbound run builds; valid while its document lives and its
-// root is not replaced again.
+// root is not replaced again. Once the document streams its result (streamTo), an element whose
+// start tag went out takes no further attribute, and one written whole takes nothing (std::logic_error).
 class Element {
 public:
     // Creates a child element and appends it as the last child.
@@ -61,8 +66,9 @@ public:
 
 private:
     friend class ExchangeDocument;
-    Element(void* node, const AnsiCodePage* cp) : node_(node), cp_(cp) {}
-    void* node_;
+    Element(detail::ResultTree* tree, std::size_t node, const AnsiCodePage* cp) : tree_(tree), node_(node), cp_(cp) {}
+    detail::ResultTree* tree_;
+    std::size_t node_;
     const AnsiCodePage* cp_;
 };
 
@@ -92,12 +98,20 @@ public:
 
     // Removes the root element and appends a new root element named `name` as the document's last
     // child, so that the declaration, comments and processing instructions outside the old root stay.
+    // The old root's content is not kept (the records stay readable); save() writes the new root only.
     Element replaceRoot(std::string_view name);
+
+    // Opens `file` for the result before it is complete: the declaration and what stood outside the
+    // old root are written at once, and markup appended from now on goes to the file as it comes
+    // instead of being held. save(file) then finishes it; nothing replaces `file` before that, and a
+    // document destroyed unsaved leaves no file behind. Call after replaceRoot. Throws as save().
+    void streamTo(const std::filesystem::path& file);
 
     // Writes the document to `file` in the encoding its declaration names (UTF-8 without one),
     // characters that encoding cannot hold as character references, no whitespace added.
     // Written to a temporary file beside `file` and renamed over it: a failure leaves no half-written
-    // file and an earlier file of that name intact. Throws text::ConversionError.
+    // file and an earlier file of that name intact. Throws text::ConversionError. After streamTo,
+    // `file` must be the file streamed to (std::logic_error otherwise) and the document is saved once.
     void save(const std::filesystem::path& file) const;
 
     const AnsiCodePage& codePage() const;

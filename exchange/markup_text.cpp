@@ -1,39 +1,9 @@
-// MarkupText: libxml2's escaping for a document that has an encoding, which a saved document always has.
+// MarkupText: elements written as text with the escaping save() uses.
 #include "exchange/markup_text.h"
 
+#include "exchange/markup_escaping.h"
+
 namespace exchange {
-namespace {
-
-void appendAttributeValue(std::string& out, std::string_view utf8)
-{
-    for (const char c : utf8) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        case '\t': out += "&#9;"; break;
-        default: out += c;
-        }
-    }
-}
-
-void appendContent(std::string& out, std::string_view utf8)
-{
-    for (const char c : utf8) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += c;
-        }
-    }
-}
-
-}  // namespace
 
 void MarkupText::startElement(std::string_view name)
 {
@@ -49,8 +19,7 @@ void MarkupText::attribute(std::string_view name, std::string_view ansiValue)
     out_ += ' ';
     out_ += name;
     out_ += "=\"";
-    converted_ = codePage_.toUtf8(ansiValue);
-    appendAttributeValue(out_, converted_);
+    detail::appendEscapedAttributeValue(out_, utf8Of(ansiValue));
     out_ += '"';
 }
 
@@ -59,8 +28,7 @@ void MarkupText::text(std::string_view ansiText)
     if (ansiText.empty())
         return;
     closeStartTag();
-    converted_ = codePage_.toUtf8(ansiText);
-    appendContent(out_, converted_);
+    detail::appendEscapedContent(out_, utf8Of(ansiText));
 }
 
 void MarkupText::endElement()
@@ -81,6 +49,17 @@ void MarkupText::clear()
     out_.clear();
     open_.clear();
     startTagOpen_ = false;
+}
+
+// ASCII reads the same in every code page and in UTF-8: most values skip the conversion.
+std::string_view MarkupText::utf8Of(std::string_view ansi)
+{
+    for (const char c : ansi)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            converted_ = codePage_.toUtf8(ansi);
+            return converted_;
+        }
+    return ansi;
 }
 
 void MarkupText::closeStartTag()

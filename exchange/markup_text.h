@@ -28,6 +28,7 @@ public:
 
 private:
     void closeStartTag();
+    std::string_view utf8Of(std::string_view ansi);
 
     AnsiCodePage codePage_;  // a copy: a temporary code page may be passed
     std::string out_;

@@ -152,6 +152,10 @@ OutboundResult runOutbound(const OutboundRequest& request)
     const std::size_t teacherCount = proft.count();
     const std::string fecha = request.fixedFecha ? *request.fixedFecha : currentFecha(cp);
     TimetableDocument timetable(document, fecha, academicYear, teacherCount);
+    // The teachers' groups go to the result file as they are built: held whole, a large school's
+    // result would take several times the document's size in memory.
+    const std::filesystem::path resultFile = resultFileFor(request.document);
+    document.streamTo(resultFile);
 
     std::optional<TimetableEntries> entries;  // SOLUC is read when the first teacher asks for it
     WorkingLookups lookups(open[Asigt], open[Asignomt], open[Diashorast], open[Grupost]);
@@ -186,7 +190,7 @@ OutboundResult runOutbound(const OutboundRequest& request)
 
     for (tables::DbfTable& table : open.tables)
         table.close();
-    report.resultFile = resultFileFor(request.document);
+    report.resultFile = resultFile;
     document.save(report.resultFile);
     const std::u8string path = report.resultFile.u8string();
     report.countLines = {"Documento de resultado: " + std::string(path.begin(), path.end()),

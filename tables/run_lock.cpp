@@ -29,8 +29,12 @@ Attempt tryLockFile(const std::filesystem::path& directory, std::unique_ptr<Nati
         throw text::ConversionError("No se puede bloquear la carpeta de trabajo: " + text::utf8Path(path)
                                         + " es un enlace y no se sigue; bórrelo y vuelva a intentarlo");
     std::error_code ec;
-    if (file->isOpen() && !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
+    if (file->isOpen() && !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) {
+        // The holder before us removed the file between our open and this look: it is busy, not missing,
+        // and going on without a lock would let two runs clear each other's staging folders.
+        if (!present(path)) return Attempt::Busy;
         file = std::make_unique<NativeFile>();  // a folder of that name opens for reading, but locks nothing of ours
+    }
     if (!file->isOpen()) {
         // Without a lock file nothing can be written here either; with one we cannot open, two runs
         // would work unlocked side by side.

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 #include <iostream>
 
 namespace exchange {
@@ -18,10 +20,14 @@ const char* const kAnsiText = "a & b < c > d ]]> \x80 \xF1\r";  // Windows-1252
 const char* const kAttributeText = "l\n\r\t\"<>&'\xF1";
 
 // The head of a timetable result, with texts that need escaping and characters outside ASCII;
-// `asMarkup` writes the group as MarkupText instead of a tree, which must save to the same bytes.
-void buildResult(ExchangeDocument& doc, std::string_view ansiText, bool asMarkup = false)
+// `asMarkup` writes the group as MarkupText instead of a tree, which must save to the same bytes;
+// `streamTo` also streams the result to that file as it is built, again to the same bytes.
+void buildResult(ExchangeDocument& doc, std::string_view ansiText, bool asMarkup = false,
+                 const std::filesystem::path* streamTo = nullptr)
 {
     Element root = doc.replaceRoot("SERVICIO");
+    if (streamTo != nullptr)
+        doc.streamTo(*streamTo);
     root.setAttribute("modulo", "HORARIOS");
     root.setAttribute("autor", "A&B <x> \"q\" 'a'");
     Element block = root.appendElement("BLOQUE_DATOS");
@@ -141,20 +147,65 @@ std::vector<SaveCase> saveCases()
 
 TEST(DocumentSave, KeepsTheDeclaredEncodingAndWhatStoodOutsideTheOldRoot)
 {
-    for (const auto& c : saveCases()) for (const bool asMarkup : {false, true}) {
-        SCOPED_TRACE(c.name + (asMarkup ? ", group written as markup" : ""));
+    enum class Way { Tree, Markup, StreamedMarkup };
+    for (const auto& c : saveCases()) for (const Way way : {Way::Tree, Way::Markup, Way::StreamedMarkup}) {
+        SCOPED_TRACE(c.name + (way == Way::Tree ? "" : way == Way::Markup ? ", group written as markup"
+                                                                          : ", group streamed as markup"));
         test::TemporaryFolder folder;
         const auto source = folder.write("centro.xml", c.source);
         auto doc = ExchangeDocument::load(source, AnsiCodePage(1252));
         ASSERT_TRUE(doc.loaded()) << doc.loadProblem();
         EXPECT_EQ(doc.firstDataBlockChildText(), c.academicYear);
-        buildResult(doc, kAnsiText, asMarkup);
         const auto result = folder.path() / "ResultadoHorvancentro.xml";
+        buildResult(doc, kAnsiText, way != Way::Tree, way == Way::StreamedMarkup ? &result : nullptr);
         doc.save(result);
         EXPECT_EQ(test::readBytes(result), c.saved);
         EXPECT_EQ(test::readBytes(source), c.source);
         EXPECT_EQ(ExchangeDocument::load(result, AnsiCodePage(1252)).firstDataBlockChildText(),
                   std::string("2024-25") + kAnsiText);
+    }
+}
+
+// Streaming writes each part once: what went out can no longer change, the file appears only when
+// saved, and a document dropped unsaved leaves nothing behind.
+TEST(DocumentSave, AStreamedResultAppearsWhenSavedAndWhatWentOutCannotChange)
+{
+    test::TemporaryFolder folder;
+    const auto source = folder.write("centro.xml", "<SERVICIO><BLOQUE_DATOS/></SERVICIO>");
+    const auto result = folder.path() / "ResultadoHorvancentro.xml";
+    MarkupText group(AnsiCodePage(1252));
+    group.startElement("grupo_datos");
+    group.endElement();
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved" : "dropped unsaved");
+        {
+            auto doc = ExchangeDocument::load(source, AnsiCodePage(1252));
+            Element root = doc.replaceRoot("SERVICIO");
+            doc.streamTo(result);
+            Element block = root.appendElement("BLOQUE_DATOS");
+            Element year = block.appendElement("ANNO");
+            year.addText("2024");
+            block.appendMarkup(group);
+            EXPECT_THROW(root.setAttribute("tipo", "I"), std::logic_error);
+            EXPECT_THROW(year.addText("-25"), std::logic_error);
+            block.appendMarkup(group);
+            root.appendElement("FIN").setAttribute("n", "1");
+            EXPECT_FALSE(std::filesystem::exists(result));
+            EXPECT_THROW(doc.save(folder.path() / "otro.xml"), std::logic_error);
+            if (save)
+                doc.save(result);
+        }
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        if (!save) {
+            EXPECT_EQ(files, std::vector<std::string>{"centro.xml"});
+            continue;
+        }
+        EXPECT_EQ(files, (std::vector<std::string>{"ResultadoHorvancentro.xml", "centro.xml"}));
+        EXPECT_EQ(test::readBytes(result), "<SERVICIO><BLOQUE_DATOS><ANNO>2024</ANNO><grupo_datos/><grupo_datos/>"
+                                           "</BLOQUE_DATOS><FIN n=\"1\"/></SERVICIO>\n");
     }
 }
 

@@ -98,6 +98,71 @@ TEST_F(RecordList, SelectsWhatTheGroupPathSelectsInXPath)
     xmlFreeDoc(reference);
 }
 
+// The values of every dato as a tree read with the loader's settings holds them (XPath string()):
+// the one-pass reader must drop exactly the blanks that the tree drops and keep the rest.
+std::vector<std::vector<std::string>> treeValues(const std::string& xml, const std::string& group)
+{
+    xmlDocPtr tree = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+                                   XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOENT);
+    EXPECT_NE(tree, nullptr);
+    std::vector<std::vector<std::string>> values;
+    if (tree == nullptr)
+        return values;
+    xmlXPathContextPtr context = xmlXPathNewContext(tree);
+    const std::string path = "/SERVICIO/BLOQUE_DATOS/grupo_datos[@seq=\"" + group + "\"]/grupo_datos";
+    xmlXPathObjectPtr records = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(path.c_str()), context);
+    for (int i = 0; records != nullptr && i < xmlXPathNodeSetGetLength(records->nodesetval); ++i) {
+        xmlNodePtr record = xmlXPathNodeSetItem(records->nodesetval, i);
+        values.emplace_back();
+        for (int k = 1;; ++k) {
+            context->node = record;
+            const std::string expression = "dato[" + std::to_string(k) + "]";
+            xmlXPathObjectPtr dato = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression.c_str()), context);
+            const bool found = dato != nullptr && xmlXPathNodeSetGetLength(dato->nodesetval) > 0;
+            xmlXPathFreeObject(dato);
+            if (!found)
+                break;
+            xmlXPathObjectPtr text = xmlXPathEvalExpression(
+                reinterpret_cast<const xmlChar*>(("string(" + expression + ")").c_str()), context);
+            values.back().emplace_back(reinterpret_cast<const char*>(text->stringval));
+            xmlXPathFreeObject(text);
+        }
+    }
+    xmlXPathFreeObject(records);
+    xmlXPathFreeContext(context);
+    xmlFreeDoc(tree);
+    return values;
+}
+
+TEST_F(RecordList, ValuesKeepTheBlanksATreeKeeps)
+{
+    const std::string datos = "<dato>  <x/>  </dato><dato>a <x/> </dato><dato> <!--c--> b</dato><dato> &#65;</dato>"
+                              "<dato> <![CDATA[c]]> </dato><dato>\n\t</dato><dato> <x> </x> <x>y</x> </dato>"
+                              "<dato xml:space=\"preserve\"> <x/> </dato>";
+    const auto body = [](const std::string& inner) {
+        return "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"G\"><grupo_datos>" + inner
+            + "</grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>";
+    };
+    const std::string documents[] = {
+        "<!DOCTYPE SERVICIO [<!ENTITY e \"e <x>1</x> \"><!ENTITY b \"  \">]>"
+            + body(datos + "<dato> &e; </dato><dato>&e;<x/>&b;</dato>"),
+        // Declared content: blanks in an element that may hold only elements are always dropped.
+        "<!DOCTYPE SERVICIO [<!ELEMENT dato (x)*><!ELEMENT x (#PCDATA)>]>" + body(datos),
+        "<!DOCTYPE SERVICIO [<!ELEMENT dato (#PCDATA|x)*>]>" + body(datos),
+    };
+    for (const std::string& xml : documents) {
+        SCOPED_TRACE(xml.substr(0, 120));
+        const auto expected = treeValues(xml, "G");
+        ASSERT_EQ(expected.size(), 1u);
+        const auto doc = load(xml);
+        const auto records = doc.records("G");
+        ASSERT_EQ(records.size(), 1u);
+        ASSERT_EQ(records[0].size(), expected[0].size());
+        for (std::size_t p = 0; p < expected[0].size(); ++p)
+            EXPECT_EQ(records[0].value(p), expected[0][p]) << "dato " << p;
+    }
+}
+
 TEST_F(RecordList, ADatoRecordHoldsOnlyTheDatoChildrenOfItsRecord)
 {
     const auto doc = load(R"(<SERVICIO><BLOQUE_DATOS><grupo_datos seq="G">
@@ -161,10 +226,14 @@ TEST_F(RecordList, TheFirstChildOfTheDataBlockIsItsFirstNodeAfterBlanksAreDroppe
     struct Case {
         std::string xml;
         std::optional<std::string> text;
+        bool isYearGroup = false;  // the first child is grupo_datos[@seq="ANNO"]
     };
     const Case cases[] = {
         {"<SERVICIO><BLOQUE_DATOS>\r\n  <grupo_datos seq=\"ANNO\"><dato> 2024-25 </dato><dato>x</dato></grupo_datos>"
-         "</BLOQUE_DATOS></SERVICIO>", " 2024-25 x"},
+         "</BLOQUE_DATOS></SERVICIO>", " 2024-25 x", true},
+        {"<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"OTRO\"/><grupo_datos seq=\"ANNO\"/></BLOQUE_DATOS></SERVICIO>", ""},
+        {"<SERVICIO><BLOQUE_DATOS><grupo_datos x:seq=\"ANNO\" xmlns:x=\"urn:x\"/></BLOQUE_DATOS></SERVICIO>", ""},
+        {"<SERVICIO><BLOQUE_DATOS><g seq=\"ANNO\"/></BLOQUE_DATOS></SERVICIO>", ""},
         {"<SERVICIO><BLOQUE_DATOS>\n <!-- curso 2024-25 -->\n <g/></BLOQUE_DATOS></SERVICIO>", " curso 2024-25 "},
         {"<SERVICIO><BLOQUE_DATOS>año<g/></BLOQUE_DATOS></SERVICIO>", "a\xF1o"},
         {"<SERVICIO><BLOQUE_DATOS>\n\t</BLOQUE_DATOS></SERVICIO>", "\n\t"},  // blanks alone are kept
@@ -173,7 +242,9 @@ TEST_F(RecordList, TheFirstChildOfTheDataBlockIsItsFirstNodeAfterBlanksAreDroppe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
-        EXPECT_EQ(load(c.xml).firstDataBlockChildText(), c.text);
+        const auto doc = load(c.xml);
+        EXPECT_EQ(doc.firstDataBlockChildText(), c.text);
+        EXPECT_EQ(doc.firstDataBlockChildIsGroup("ANNO"), c.isYearGroup);
     }
 }
 
