@@ -2,8 +2,8 @@
 // as the installation places it beside the converter: a level 7 dBase table in Windows-1252.
 #include "exchange/ansi_text.h"
 #include "text/conversion_error.h"
-#include "tables/dbf_table.h"
-#include "tables/field.h"
+#include "dbf/dbf_table.h"
+#include "dbf/field.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,9 +3,9 @@
 // index order), and appended to as the steps append, which rebuilds the index.
 #include "fuzz_support.h"
 #include "text/conversion_error.h"
-#include "tables/dbf_table.h"
-#include "tables/mdx_index.h"
-#include "tables/native_file.h"
+#include "dbf/dbf_table.h"
+#include "dbf/detail/mdx_index.h"
+#include "dbf/native_file.h"
 
 #include <algorithm>
 #include <string_view>

@@ -4,7 +4,7 @@
 
 #include "exchange/ansi_text.h"
 #include "inbound/inbound_run.h"
-#include "tables/field.h"
+#include "dbf/field.h"
 
 #include <initializer_list>
 #include <optional>

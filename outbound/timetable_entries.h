@@ -2,7 +2,7 @@
 // filter "PROF= 'abbreviation'" would show it.
 #pragma once
 
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <cstdint>
 #include <span>

@@ -3,7 +3,7 @@
 #include "tables/working_tables.h"
 
 #include "text/conversion_error.h"
-#include "tables/native_file.h"
+#include "dbf/native_file.h"
 #include "tables/replacement_journal.h"
 #include "tables/table_backups.h"
 #include "text/path_text.h"

@@ -2,7 +2,7 @@
 #include "tables/run_lock.h"
 
 #include "text/conversion_error.h"
-#include "tables/native_file.h"
+#include "dbf/native_file.h"
 #include "text/path_text.h"
 
 #include <thread>

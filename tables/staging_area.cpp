@@ -1,5 +1,5 @@
 // The staging folder of an all-or-nothing run, and its commit through a planned replacement.
-#include "tables/native_file.h"
+#include "dbf/native_file.h"
 #include "tables/table_backups.h"
 #include "tables/table_replacement.h"
 #include "tables/working_tables.h"

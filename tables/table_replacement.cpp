@@ -2,10 +2,10 @@
 #include "tables/table_replacement.h"
 
 #include "text/conversion_error.h"
-#include "tables/file_names.h"
-#include "tables/native_file.h"
+#include "dbf/file_names.h"
+#include "dbf/native_file.h"
 #include "tables/replacement_journal.h"
-#include "tables/table_errors.h"
+#include "dbf/table_errors.h"
 #include "text/path_text.h"
 #include "text/ascii_case.h"
 

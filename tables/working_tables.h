@@ -2,8 +2,8 @@
 // inbound run writes, the recreate procedure, and staging so that a run replaces the tables all at once.
 #pragma once
 
-#include "tables/dbf_table.h"
-#include "tables/field.h"
+#include "dbf/dbf_table.h"
+#include "dbf/field.h"
 #include "tables/run_lock.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The fixtures of inbound_fixture.h.
 #include "inbound_fixture.h"
 
-#include "tables/field.h"
+#include "dbf/field.h"
 
 #include <fstream>
 #include <random>

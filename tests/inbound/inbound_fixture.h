@@ -7,7 +7,7 @@
 #include "exchange/ansi_text.h"
 #include "inbound/inbound_run.h"
 #include "profiles/profile.h"
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <filesystem>
 #include <map>

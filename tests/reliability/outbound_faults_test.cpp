@@ -7,7 +7,7 @@
 #include "../outbound/school_fixture.h"
 #include "../tables/table_test_support.h"
 #include "text/conversion_error.h"
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <gtest/gtest.h>
 

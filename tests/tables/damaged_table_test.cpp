@@ -1,7 +1,7 @@
 // Damaged tables and index files give an error that names the table, never a crash or a read past
 // the end: a table of hand-made damages, then many random ones (run under the sanitizers in CI).
 #include "table_test_support.h"
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tables other software wrote read right: python3-dbf's dBase III, FoxPro and Visual FoxPro tables
 // (OEM text translated), a level 7 table written by Free Pascal's TDbf, and one written by GDAL.
 #include "table_test_support.h"
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Reading, checking and building dBase table headers.
-#include "tables/dbf_header.h"
+#include "dbf/detail/dbf_header.h"
 
-#include "tables/code_page.h"
-#include "tables/dbf_format.h"
-#include "tables/table_errors.h"
+#include "dbf/code_page.h"
+#include "dbf/detail/dbf_format.h"
+#include "dbf/table_errors.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
 // The header of a dBase table: read and checked against the file's size, or built for a new table.
 #pragma once
 
-#include "tables/field_codec.h"
-#include "tables/native_file.h"
+#include "dbf/detail/field_codec.h"
+#include "dbf/native_file.h"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,13 @@
 // Creating a table from its schema: the physical form of each field type at level 4 or 7, the
 // header, the end mark, and an empty production index when the schema has indexes.
-#include "tables/code_page.h"
-#include "tables/dbf_format.h"
-#include "tables/dbf_header.h"
-#include "tables/dbf_table.h"
-#include "tables/dbf_table_impl.h"
-#include "tables/file_names.h"
-#include "tables/mdx_index.h"
-#include "tables/table_errors.h"
+#include "dbf/code_page.h"
+#include "dbf/detail/dbf_format.h"
+#include "dbf/detail/dbf_header.h"
+#include "dbf/dbf_table.h"
+#include "dbf/detail/dbf_table_impl.h"
+#include "dbf/file_names.h"
+#include "dbf/detail/mdx_index.h"
+#include "dbf/table_errors.h"
 #include "text/ascii_case.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Packed decimal keys: byte 0 is 0x34 plus the decimal exponent, byte 1 holds the sign (bit 7) and
 // the count of significant digits (times 4, plus 1), bytes 2 to 11 the digits, two to a byte.
-#include "tables/bcd_key.h"
+#include "dbf/detail/bcd_key.h"
 
 #include <string>
 

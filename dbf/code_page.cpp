@@ -1,5 +1,5 @@
 // Language driver ids and names, and byte translations built once per pair of code pages.
-#include "tables/code_page.h"
+#include "dbf/code_page.h"
 
 #include "text/ascii_case.h"
 #include "text/code_page_conversion.h"

@@ -2,9 +2,9 @@
 // and writing the whole file for numeric tags over single fields.
 #pragma once
 
-#include "tables/bcd_key.h"
-#include "tables/dbf_header.h"
-#include "tables/native_file.h"
+#include "dbf/detail/bcd_key.h"
+#include "dbf/detail/dbf_header.h"
+#include "dbf/native_file.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 // Appending rows through one row buffer, writing them in large blocks, and keeping the header and
 // the production index right when the table is closed.
-#include "tables/dbf_format.h"
-#include "tables/dbf_table.h"
-#include "tables/dbf_table_impl.h"
-#include "tables/file_names.h"
-#include "tables/table_errors.h"
+#include "dbf/detail/dbf_format.h"
+#include "dbf/dbf_table.h"
+#include "dbf/detail/dbf_table_impl.h"
+#include "dbf/file_names.h"
+#include "dbf/table_errors.h"
 #include "text/ascii_case.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Case-insensitive file lookup in one directory.
-#include "tables/file_names.h"
+#include "dbf/file_names.h"
 
 #include "text/ascii_case.h"
 

@@ -1,5 +1,5 @@
 // Field encoders and decoders, one pair per on-disk type.
-#include "tables/field_codec.h"
+#include "dbf/detail/field_codec.h"
 
 #include <algorithm>
 #include <bit>

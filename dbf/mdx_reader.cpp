@@ -1,7 +1,7 @@
 // Reads the tag table of a production index and walks a tag's B-tree, never outside the file.
-#include "tables/mdx_format.h"
-#include "tables/mdx_index.h"
-#include "tables/table_errors.h"
+#include "dbf/detail/mdx_format.h"
+#include "dbf/detail/mdx_index.h"
+#include "dbf/table_errors.h"
 
 #include <cstring>
 #include <unordered_set>

@@ -1,11 +1,11 @@
 // The state behind one open DbfTable, shared by the files that implement reading, appending and creating.
 #pragma once
 
-#include "tables/code_page.h"
-#include "tables/dbf_header.h"
-#include "tables/dbf_table.h"
-#include "tables/mdx_index.h"
-#include "tables/native_file.h"
+#include "dbf/code_page.h"
+#include "dbf/detail/dbf_header.h"
+#include "dbf/dbf_table.h"
+#include "dbf/detail/mdx_index.h"
+#include "dbf/native_file.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
 // NativeFile over POSIX descriptors with flock(), or over Windows handles with LockFileEx().
-#include "tables/native_file.h"
+#include "dbf/native_file.h"
 
 #include "text/file_faults.h"
 

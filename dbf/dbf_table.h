@@ -3,7 +3,7 @@
 #pragma once
 
 #include "text/conversion_error.h"
-#include "tables/field.h"
+#include "dbf/field.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,5 +1,5 @@
 // Spanish error texts of the dBase engine.
-#include "tables/table_errors.h"
+#include "dbf/table_errors.h"
 
 #include "text/path_text.h"
 

@@ -1,6 +1,6 @@
 // Writes a dBase IV production index in one go from the keys of every tag (bulk-built B-trees).
-#include "tables/mdx_format.h"
-#include "tables/mdx_index.h"
+#include "dbf/detail/mdx_format.h"
+#include "dbf/detail/mdx_index.h"
 
 #include <algorithm>
 #include <cstring>
