@@ -19,6 +19,18 @@ std::string displayName(const std::filesystem::path& file)
     return text::utf8Path(file.filename());
 }
 
+text::ConversionError missingWorkingDirectory(const std::filesystem::path& directory)
+{
+    return error({"No existe la carpeta de las tablas de trabajo ", text::utf8Path(directory)});
+}
+
+void requireWorkingDirectory(const std::filesystem::path& directory)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(directory, ec))
+        throw missingWorkingDirectory(directory);
+}
+
 text::ConversionError missingTable(std::string_view table) { return error({"No existe la tabla ", table}); }
 
 text::ConversionError tableInUse(std::string_view table)

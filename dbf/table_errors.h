@@ -13,6 +13,10 @@ namespace tables::errors {
 std::string displayName(const std::filesystem::path& file);
 
 text::ConversionError missingTable(std::string_view table);
+// Both conversions say this when C:\HTEMP (or its place under Wine) is not there.
+text::ConversionError missingWorkingDirectory(const std::filesystem::path& directory);
+// Throws missingWorkingDirectory unless `directory` is a directory.
+void requireWorkingDirectory(const std::filesystem::path& directory);
 text::ConversionError tableInUse(std::string_view table);
 text::ConversionError cannotRead(std::string_view table);
 text::ConversionError cannotWrite(std::string_view table);

@@ -54,7 +54,7 @@ LibxmlErrorCollector::~LibxmlErrorCollector()
     xmlSetGenericErrorFunc(previousGenericContext_, previousGeneric_);
 }
 
-void LibxmlErrorCollector::collect(void* self, xmlErrorPtr error)
+void LibxmlErrorCollector::collect(void* self, LibxmlErrorArgument error)
 {
     auto* collector = static_cast<LibxmlErrorCollector*>(self);
     if (error == nullptr || error->level < XML_ERR_ERROR || collector->first_)

@@ -2,11 +2,19 @@
 #pragma once
 
 #include <libxml/xmlerror.h>
+#include <libxml/xmlversion.h>
 
 #include <optional>
 #include <string>
 
 namespace exchange::detail {
+
+// libxml2 2.12 hands the structured error callback a pointer to const.
+#if LIBXML_VERSION >= 21200
+using LibxmlErrorArgument = const xmlError*;
+#else
+using LibxmlErrorArgument = xmlError*;
+#endif
 
 // Initialises libxml2 once per process: every external entity and DTD is refused, and our
 // windows-1252 handler is registered. Safe to call from any thread, any number of times.
@@ -34,7 +42,7 @@ public:
     const std::optional<Error>& firstError() const { return first_; }
 
 private:
-    static void collect(void* self, xmlErrorPtr error);
+    static void collect(void* self, LibxmlErrorArgument error);
 
     std::optional<Error> first_;
     xmlStructuredErrorFunc previousStructured_;

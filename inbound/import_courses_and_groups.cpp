@@ -88,7 +88,7 @@ void InboundRun::ImportCoursesAndGroups()
             const std::string key = record.text(0);
             std::string level = "Niv";
             std::string study;
-            if (const auto found = levels.find(wholeNumber(key, cp)); found != levels.end()) {
+            if (const auto found = levels.find(wholeNumber(key, cp, "CURSOS_DEL_CENTRO", position)); found != levels.end()) {
                 level = found->second.level.empty() ? "Niv" : found->second.level;
                 study = found->second.study;
             }

@@ -55,8 +55,8 @@ std::size_t collectSlots(const exchange::ExchangeDocument& document, tables::Wor
             watch.checked(kSlots, position, "CODDIHO", slot.text(0), slot.value(0));
             watch.checked(kSlots, position, "TEXTOHOR", slot.text(1), slot.value(1));
             // Only the chosen template's slots are converted: a bad number elsewhere is no error.
-            const std::int32_t from = wholeNumber(slot.text(2), document.codePage());
-            const std::int32_t to = wholeNumber(slot.text(3), document.codePage());
+            const std::int32_t from = wholeNumber(slot.text(2), document.codePage(), kSlots, position);
+            const std::int32_t to = wholeNumber(slot.text(3), document.codePage(), kSlots, position);
             for (int day = 1; day <= kDaysOfWeek; ++day) {
                 table.beginAppend();
                 table.setText(field.diho, slotKey(day, provisional));

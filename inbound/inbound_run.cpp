@@ -6,6 +6,7 @@
 #include "inbound/inbound_steps.h"
 #include "inbound/time_template_choice.h"
 #include "text/conversion_error.h"
+#include "dbf/table_errors.h"
 
 #include <array>
 #include <stdexcept>
@@ -54,15 +55,25 @@ InboundRun::InboundRun(const exchange::ExchangeDocument& document, std::filesyst
 {
 }
 
-void InboundRun::runSteps()
+// Loading the document, the seven steps, and replacing the tables: the units of work a person is shown.
+constexpr std::size_t kInboundStages = 9;
+
+void InboundRun::runSteps(profiles::Progress* progress)
 {
-    ImportSubjects();
-    ImportActivities();
-    ImportTeachers();
-    ImportRooms();
-    ImportCoursesAndGroups();
-    ImportSubjectAssignments();
-    ImportSchoolDays();
+    const std::pair<std::string_view, void (InboundRun::*)()> steps[] = {
+        {"materias", &InboundRun::ImportSubjects},
+        {"actividades", &InboundRun::ImportActivities},
+        {"profesores", &InboundRun::ImportTeachers},
+        {"aulas", &InboundRun::ImportRooms},
+        {"cursos y grupos", &InboundRun::ImportCoursesAndGroups},
+        {"asignaciones", &InboundRun::ImportSubjectAssignments},
+        {"jornadas y tramos horarios", &InboundRun::ImportSchoolDays},
+    };
+    std::size_t done = 1;  // the document is loaded
+    for (const auto& [name, step] : steps) {
+        profiles::report(progress, name, done++, kInboundStages);
+        (this->*step)();
+    }
 }
 
 InboundResult runInbound(const InboundRequest& request)
@@ -80,6 +91,7 @@ InboundResult runInbound(const InboundRequest& request)
     if (encoding.refusal)
         throw text::ConversionError("No se ha podido leer el documento XML; no se ha cambiado ninguna tabla: "
                                         + *encoding.refusal);
+    profiles::report(request.progress, "leyendo el documento", 0, kInboundStages);
     const auto document = exchange::ExchangeDocument::load(request.document, codePage);
     if (!document.loaded())
         throw text::ConversionError("No se ha podido leer el documento XML; no se ha cambiado ninguna tabla: "
@@ -87,6 +99,7 @@ InboundResult runInbound(const InboundRequest& request)
 
     // One conversion at a time in the working directory; tables half replaced by a run that was
     // stopped dead are put back before anything else.
+    tables::errors::requireWorkingDirectory(request.workingDirectory);
     InboundResult result{InboundOutcome::Finished, {}};
     checkGroups(document, result.report);
     // The template is asked for, and an answer the document does not know refused, before any table is touched.
@@ -107,7 +120,8 @@ InboundResult runInbound(const InboundRequest& request)
     InboundRun run(document, request.document, staging.staging(), request.levelTable, *request.profile, chooser,
                    result.report);
     run.useTemplate(chosenTemplate);
-    run.runSteps();
+    run.runSteps(request.progress);
+    profiles::report(request.progress, "sustituyendo las tablas", kInboundStages - 1, kInboundStages);
 
     std::vector<std::string> tables;
     for (const auto* schema : tables::schema::all())

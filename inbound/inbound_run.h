@@ -3,6 +3,7 @@
 
 #include "exchange/ansi_text.h"
 #include "profiles/profile.h"
+#include "profiles/progress.h"
 #include "report/run_report.h"
 
 #include <filesystem>
@@ -45,6 +46,7 @@ struct InboundRequest {
     const profiles::Profile* profile = nullptr;
     TemplateChooser* chooser = nullptr;
     const text::AnsiCodePage* codePage = nullptr;  // the user's when null
+    profiles::Progress* progress = nullptr;             // told the step under way, when given
 };
 
 struct InboundResult {

@@ -6,6 +6,7 @@
 #include "inbound/abbreviation_list.h"
 #include "inbound/inbound_run.h"
 #include "profiles/profile.h"
+#include "profiles/progress.h"
 #include "tables/working_tables.h"
 
 #include <filesystem>
@@ -23,7 +24,8 @@ public:
                const profiles::Profile& profile, TemplateChooser& chooser, InboundReport& report);
 
     // The seven steps in their fixed order.
-    void runSteps();
+    // Runs the seven steps in order, telling `progress` (when given) which one is under way.
+    void runSteps(profiles::Progress* progress = nullptr);
 
     void ImportSubjects();
     void ImportActivities();

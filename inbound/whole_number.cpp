@@ -4,8 +4,29 @@
 #include "text/conversion_error.h"
 
 #include <charconv>
+#include <string>
 
 namespace inbound {
+
+namespace {
+
+std::string notAWholeNumber(std::string_view ansi, const text::AnsiCodePage& codePage)
+{
+    return "'" + codePage.toUtf8(ansi) + "' no es un valor entero válido";
+}
+
+}  // namespace
+
+std::int32_t wholeNumber(std::string_view ansi, const text::AnsiCodePage& codePage, std::string_view group,
+                         std::size_t record)
+{
+    try {
+        return wholeNumber(ansi, codePage);
+    } catch (const text::ConversionError&) {
+        throw text::ConversionError(notAWholeNumber(ansi, codePage) + " en el grupo " + std::string(group) +
+                                        ", registro " + std::to_string(record));
+    }
+}
 
 std::int32_t wholeNumber(std::string_view ansi, const text::AnsiCodePage& codePage)
 {
@@ -21,7 +42,7 @@ std::int32_t wholeNumber(std::string_view ansi, const text::AnsiCodePage& codePa
                            && end == digits.data() + digits.size();
     const std::int64_t value = negative ? -magnitude : magnitude;
     if (!allDigits || ec != std::errc() || value < INT32_MIN || value > INT32_MAX)
-        throw text::ConversionError("'" + codePage.toUtf8(ansi) + "' no es un valor entero válido");
+        throw text::ConversionError(notAWholeNumber(ansi, codePage));
     return static_cast<std::int32_t>(value);
 }
 

@@ -11,6 +11,7 @@
 #include "outbound/timetable_entries.h"
 #include "outbound/working_lookups.h"
 #include "text/conversion_error.h"
+#include "dbf/table_errors.h"
 #include "tables/working_tables.h"
 
 #include <algorithm>
@@ -123,6 +124,7 @@ OutboundResult runOutbound(const OutboundRequest& request)
     // A file that is not an exchange document is refused before any table is opened.
     if (const auto refusal = exchange::checkDeclaredEncoding(request.document).refusal)
         throw text::ConversionError(*refusal);
+    profiles::report(request.progress, "leyendo el documento", 0, 0);
     exchange::ExchangeDocument document = loadExchangeDocument(request.document, cp);
     const std::optional<std::string> firstChildText = document.firstDataBlockChildText();
     if (!firstChildText)
@@ -132,6 +134,7 @@ OutboundResult runOutbound(const OutboundRequest& request)
 
     // One conversion at a time in the working directory, and never over tables half replaced by an
     // inbound run that was stopped dead: that replacement is undone first.
+    tables::errors::requireWorkingDirectory(request.workingDirectory);
     const tables::RunLock lock = tables::RunLock::acquire(request.workingDirectory);
     tables::recoverInterruptedReplacement(lock);
     removeStaleTemporaryResults(resultFileFor(request.document));
@@ -164,6 +167,7 @@ OutboundResult runOutbound(const OutboundRequest& request)
     const int abrev = teacherCount ? proft.fieldIndex("ABREV") : -1;
     for (proft.first(); !proft.atEnd(); proft.next()) {
         const std::size_t teacherNumber = ++report.teachers;
+        profiles::report(request.progress, "horario de los profesores", teacherNumber - 1, teacherCount);
         if (!entries)
             entries.emplace(open[Soluc]);
         const auto rows = entries->of(proft.valueText(abrev));
@@ -191,6 +195,7 @@ OutboundResult runOutbound(const OutboundRequest& request)
     for (tables::DbfTable& table : open.tables)
         table.close();
     report.resultFile = resultFile;
+    profiles::report(request.progress, "guardando el documento de resultado", teacherCount, teacherCount);
     document.save(report.resultFile);
     const std::u8string path = report.resultFile.u8string();
     report.countLines = {"Documento de resultado: " + std::string(path.begin(), path.end()),

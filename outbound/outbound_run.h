@@ -3,6 +3,7 @@
 
 #include "exchange/ansi_text.h"
 #include "profiles/profile.h"
+#include "profiles/progress.h"
 #include "report/run_report.h"
 
 #include <filesystem>
@@ -39,6 +40,7 @@ struct OutboundRequest {
     const text::AnsiCodePage* codePage = nullptr;  // the user's when null
     // The result's "fecha" (ANSI); the moment of the run in the user's regional settings when unset.
     std::optional<std::string> fixedFecha;
+    profiles::Progress* progress = nullptr;  // told the teacher under way, when given
 };
 
 struct OutboundResult {

@@ -1,11 +1,15 @@
 // The help window: the pages come from the ":/help" resources, links are followed inside the window.
 #include "shell/help_window.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace shell {
 namespace {
@@ -39,9 +43,12 @@ QString HelpBrowser::pageHtml(const QString& page) const
         {"{{NIVEL}}", profile_.levelTableFile},
         {"{{MENSAJE_NIVEL}}", profile_.levelTableMessage},
         {"{{MENSAJE_PERIODOS}}", profile_.reimportMessage},
+        {"{{ORDEN}}", profile_.cliName},
     };
     for (const auto& [placeholder, value] : values)
         html.replace(QLatin1String(placeholder), fromView(value).trimmed().toHtmlEscaped());
+    // The package and the window's command are the title in lower case.
+    html.replace(QLatin1String("{{PAQUETE}}"), fromView(profile_.applicationTitle).toLower().toHtmlEscaped());
     return html;
 }
 
@@ -91,6 +98,57 @@ QString HelpWindow::pageForContext(int context)
     default:
         return contentsPage();
     }
+}
+
+QRect HelpWindow::placeBeside(const QRect& avoid, const QRect& screen, const QSize& preferred)
+{
+    constexpr int gap = 8;
+    const QRect bands[] = {
+        QRect(QPoint(screen.left(), screen.top()), QPoint(avoid.left() - gap - 1, screen.bottom())),
+        QRect(QPoint(avoid.right() + gap + 1, screen.top()), QPoint(screen.right(), screen.bottom())),
+        QRect(QPoint(screen.left(), screen.top()), QPoint(screen.right(), avoid.top() - gap - 1)),
+        QRect(QPoint(screen.left(), avoid.bottom() + gap + 1), QPoint(screen.right(), screen.bottom())),
+    };
+    const auto fitted = [&](const QRect& band) { return preferred.boundedTo(band.size()); };
+    const QRect* best = &bands[0];
+    for (const QRect& band : bands) {
+        const QSize a = fitted(band), b = fitted(*best);
+        if (band.isValid() && (!best->isValid() || a.width() * a.height() > b.width() * b.height()))
+            best = &band;
+    }
+    if (!best->isValid())
+        return QRect(screen.topLeft(), preferred.boundedTo(screen.size()));
+    // Against the dialog's side of the band, so the two read as a pair.
+    const QSize size = fitted(*best);
+    QRect placed(best->topLeft(), size);
+    if (best == &bands[0])
+        placed.moveRight(best->right());
+    if (best == &bands[2])
+        placed.moveBottom(best->bottom());
+    if (best == &bands[0] || best == &bands[1])
+        placed.moveTop(std::clamp(avoid.top(), screen.top(), screen.bottom() - size.height() + 1));
+    else
+        placed.moveLeft(std::clamp(avoid.left(), screen.left(), screen.right() - size.width() + 1));
+    return placed;
+}
+
+void HelpWindow::stayUsableWith(QWidget* modal)
+{
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (!dialog || dialog == parentWidget())
+        return;
+    // Qt blocks every window but the modal dialog and its own windows; the help window is one of them
+    // until the dialog ends, then it is a window of its own again (and is not deleted with the dialog).
+    setParent(dialog, Qt::Window);
+    const QScreen* screen = dialog->screen();
+    if (screen)
+        setGeometry(placeBeside(dialog->frameGeometry(), screen->availableGeometry(), size()));
+    connect(dialog, &QDialog::finished, this, [this] {
+        const bool shown = isVisible();
+        setParent(nullptr, Qt::Window);
+        if (shown)
+            show();
+    }, Qt::SingleShotConnection);
 }
 
 void HelpWindow::showContents() { showPage(contentsPage()); }

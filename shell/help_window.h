@@ -32,6 +32,15 @@ public:
     // The page of a help context, as F1 asks for it; the contents for a context without a page.
     void showTopic(int context);
 
+    // Help asked for while `modal` (a dialog, or null) blocks the other windows: the help window becomes
+    // the dialog's own window for as long as the dialog is open, so it can be read, clicked and closed,
+    // and it stands beside the dialog instead of over it.
+    void stayUsableWith(QWidget* modal);
+
+    // Where a window of `preferred` size goes on `screen` without covering `avoid`: the largest free
+    // band left, right, above or below it, the size cut to fit that band.
+    static QRect placeBeside(const QRect& avoid, const QRect& screen, const QSize& preferred);
+
     // The file name of the page shown, such as "indice.html".
     QString currentPage() const;
     HelpBrowser* browser() const { return browser_; }

@@ -6,9 +6,11 @@
 #include "shell/embedding.h"
 #include "shell/help_window.h"
 #include "shell/ini_file.h"
+#include "shell/messages.h"
 #include "shell/qt_person.h"
 #include "tables/working_tables.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -180,17 +182,17 @@ void TMForm::guarded(Body&& body)
     running_ = false;
 }
 
-std::filesystem::path TMForm::askForDocument()
+std::filesystem::path TMForm::askForDocument(DocumentUse use)
 {
     // Cancelling keeps the document chosen before, so a second run can reuse it.
-    if (auto chosen = person_->chooseExchangeDocument(ArchivoXML))
+    if (auto chosen = person_->chooseExchangeDocument(ArchivoXML, use))
         ArchivoXML = *chosen;
     return ArchivoXML;
 }
 
 void TMForm::documentMissing()
 {
-    person_->tell("No existe archivo");
+    person_->tell(messages::missingDocument(ArchivoXML));
     if (embedded_) {
         resultFlag_ = -1;
         close();
@@ -209,7 +211,7 @@ void TMForm::BExportarClick()
 {
     guarded([this] {
         inbound::InboundRequest request;
-        request.document = askForDocument();
+        request.document = askForDocument(DocumentUse::Inbound);
         request.workingDirectory = places_.workingDirectory;
         request.levelTable = places_.levelTable;
         request.profile = &profile_;
@@ -239,7 +241,7 @@ void TMForm::BImportarClick()
 {
     guarded([this] {
         outbound::OutboundRequest request;
-        request.document = askForDocument();
+        request.document = askForDocument(DocumentUse::Outbound);
         request.workingDirectory = places_.workingDirectory;
         request.profile = &profile_;
 
@@ -270,6 +272,12 @@ HelpWindow* TMForm::helpWindow()
 
 void TMForm::Button1Click() { helpWindow()->showContents(); }
 
-void TMForm::showHelpTopic(int context) { helpWindow()->showTopic(context); }
+void TMForm::showHelpTopic(int context)
+{
+    // F1 in the time-template dialog arrives while that dialog blocks every other window.
+    HelpWindow* help = helpWindow();
+    help->stayUsableWith(QApplication::activeModalWidget());
+    help->showTopic(context);
+}
 
 }  // namespace shell

@@ -77,7 +77,7 @@ private:
     void FormClose();
     template <class Body>
     void guarded(Body&& body);
-    std::filesystem::path askForDocument();
+    std::filesystem::path askForDocument(DocumentUse use);
     void documentMissing();
     void finished(const std::string& report);
     void closeIfHostGone();

@@ -45,6 +45,8 @@ QPushButton* button(const QString& name, const QString& caption, QStyle::Standar
     if (glyph != QStyle::SP_CustomBase)
         b->setIcon(b->style()->standardIcon(glyph));
     b->setGeometry(geometry);
+    // Enter presses a focused button, as on Windows; outside a dialog Qt's buttons take only Space.
+    b->setAutoDefault(true);
     return b;
 }
 

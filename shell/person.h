@@ -8,13 +8,18 @@
 
 namespace shell {
 
+// Which conversion the document is chosen for: the inbound one does not offer the result documents
+// ("ResultadoHorvan*.xml") that the outbound one writes, though a typed name still reaches them.
+enum class DocumentUse { Inbound, Outbound };
+
 class Person {
 public:
     virtual ~Person() = default;
 
     // The file dialog "Archivo XML" (filter "*.xml", default extension "xml", any typed name accepted),
     // opened at previous. The confirmed path, or nothing when the person cancelled.
-    virtual std::optional<std::filesystem::path> chooseExchangeDocument(const std::filesystem::path& previous) = 0;
+    virtual std::optional<std::filesystem::path> chooseExchangeDocument(const std::filesystem::path& previous,
+                                                                        DocumentUse use) = 0;
 
     // A plain modal message (UTF-8) with the application title and one "Aceptar" button; details,
     // when not empty, can be unfolded below it.

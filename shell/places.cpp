@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace shell {
@@ -34,11 +36,35 @@ std::filesystem::path workingTableDirectory()
 #endif
 }
 
+namespace {
+
+// Whether this user may create files in `folder`: the INI file is replaced through a new file beside it.
+bool mayCreateFilesIn(const std::filesystem::path& folder)
+{
+#ifdef _WIN32
+    // Horvane's own folder on Windows; a failure to write there is reported when the window closes.
+    (void)folder;
+    return true;
+#else
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+#endif
+}
+
+}  // namespace
+
+std::filesystem::path horvaneIniFor(const std::filesystem::path& executableDirectory,
+                                    const std::filesystem::path& workingDirectory)
+{
+    if (mayCreateFilesIn(executableDirectory))
+        return executableDirectory / "Horvane.ini";
+    return workingDirectory / "Horvane.ini";
+}
+
 Places placesFor(const profiles::Profile& profile)
 {
     const auto exeDir = executableDirectory();
-    return Places{exeDir, workingTableDirectory(), exeDir / std::string(profile.levelTableFile),
-                  exeDir / "Horvane.ini"};
+    const auto working = workingTableDirectory();
+    return Places{exeDir, working, exeDir / std::string(profile.levelTableFile), horvaneIniFor(exeDir, working)};
 }
 
 }  // namespace shell

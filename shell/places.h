@@ -12,7 +12,7 @@ struct Places {
     std::filesystem::path executableDirectory;
     std::filesystem::path workingDirectory;  // C:\HTEMP, or where a Horvane under Wine sees it
     std::filesystem::path levelTable;        // the profile's level table beside the executable
-    std::filesystem::path horvaneIni;        // Horvane.ini beside the executable
+    std::filesystem::path horvaneIni;        // see horvaneIniFor
 };
 
 // The directory of the running program.
@@ -20,6 +20,12 @@ std::filesystem::path executableDirectory();
 
 // C:\HTEMP on Windows; elsewhere drive_c/HTEMP inside the Wine prefix ($WINEPREFIX, default ~/.wine).
 std::filesystem::path workingTableDirectory();
+
+// Horvane.ini beside the executable, where Horvane looks for it; when that folder cannot be written
+// (a package's /usr/lib/tessaro), in the working table directory instead, which the person's Horvane
+// reads and writes too (C:\HTEMP\Horvane.ini).
+std::filesystem::path horvaneIniFor(const std::filesystem::path& executableDirectory,
+                                    const std::filesystem::path& workingDirectory);
 
 Places placesFor(const profiles::Profile& profile);
 

@@ -3,11 +3,14 @@
 
 #include "shell/qt_paths.h"
 
+#include "shell/document_dialog.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 namespace shell {
@@ -27,23 +30,37 @@ QWidget* QtPerson::dialogParent() const
     return owner_;
 }
 
-std::optional<std::filesystem::path> QtPerson::chooseExchangeDocument(const std::filesystem::path& previous)
+QFont QtPerson::windowFont() const { return owner_ ? owner_->font() : QApplication::font(); }
+
+std::optional<std::filesystem::path> QtPerson::chooseExchangeDocument(const std::filesystem::path& previous,
+                                                                      DocumentUse use)
 {
+    SpanishFileTypes types;  // outlives the dialog, whose file model asks it from a thread of its own
     QFileDialog dialog(dialogParent(), QStringLiteral("Archivo XML"));
     dialog.setObjectName(QStringLiteral("OpenDialogXML"));
     dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setFont(windowFont());
     // Qt's own dialog everywhere, so that it behaves alike on every desktop and tests can drive it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&types);
+    if (use == DocumentUse::Inbound)
+        hideResultDocuments(dialog);
     // Any typed name is accepted: the run itself says "No existe archivo".
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(QStringLiteral("*.xml"));
     dialog.setDefaultSuffix(QStringLiteral("xml"));
+    // Qt's translation says "fichero"; the program says "archivo" throughout.
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre de archivo:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Archivos de tipo:"));
     if (!previous.empty()) {
         const QFileInfo earlier(toQString(previous));
         dialog.setDirectory(earlier.absolutePath());
         dialog.selectFile(earlier.fileName());
     }
+    // Again once shown: the dialog restores the column widths it saved last time.
+    fitDetailColumns(dialog);
+    QTimer::singleShot(0, &dialog, [&dialog] { fitDetailColumns(dialog); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return toPath(dialog.selectedFiles().constFirst());
@@ -56,6 +73,7 @@ void QtPerson::showMessage(const QString& text, const QString& details, bool err
     box.setObjectName(error ? QStringLiteral("ErrorMessage") : QStringLiteral("Message"));
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowTitle(title_);
+    box.setFont(windowFont());
     box.setIcon(error ? QMessageBox::Critical : QMessageBox::NoIcon);
     box.setText(text);
     QPushButton* accept = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);

@@ -21,13 +21,16 @@ public:
     QtPerson(QWidget* owner, QString title);
     ~QtPerson() override;
 
-    std::optional<std::filesystem::path> chooseExchangeDocument(const std::filesystem::path& previous) override;
+    std::optional<std::filesystem::path> chooseExchangeDocument(const std::filesystem::path& previous,
+                                                                DocumentUse use) override;
     void tell(const std::string& text, const std::string& details = {}) override;
     void showError(const std::string& text) override;
     void setBusy(bool busy) override;
 
 private:
     QWidget* dialogParent() const;
+    // The window's font, so that dialogs and messages read like the window itself.
+    QFont windowFont() const;
     void showMessage(const QString& text, const QString& details, bool error);
 
     QPointer<QWidget> owner_;

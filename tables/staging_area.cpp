@@ -1,6 +1,7 @@
 // The staging folder of an all-or-nothing run, and its commit through a planned replacement.
 #include "dbf/native_file.h"
 #include "tables/table_backups.h"
+#include "dbf/table_errors.h"
 #include "tables/table_replacement.h"
 #include "tables/working_tables.h"
 
@@ -22,7 +23,7 @@ std::filesystem::path makeStagingFolder(const std::filesystem::path& live)
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(live, ec))
-        throw text::ConversionError("No existe la carpeta de las tablas de trabajo " + text::utf8Path(live));
+        throw tables::errors::missingWorkingDirectory(live);
     const std::filesystem::path folder = stagingFolder(live);
     // Left by an earlier process that had the same id (recovery removes the others).
     if (!removeTree(folder) || !makeDirectories(folder))

@@ -1,5 +1,5 @@
-// exportar DOCUMENTO.xml [--plantilla CODIGO] [--niveles FICHERO_DBF] [--informe FICHERO]
-// | importar DOCUMENTO.xml [--informe FICHERO] | --help
+// exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] [--informe ARCHIVO]
+// | importar DOCUMENTO.xml [--informe ARCHIVO] | --help | -h | --version
 #include "tools/cli_arguments.h"
 
 #include <algorithm>
@@ -7,6 +7,15 @@
 namespace tools {
 
 namespace {
+
+// Horvane and the window take "Exportar" or "EXPORTAR" alike; so does the command line.
+std::string asciiLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
 
 CliCommand usageError(std::string error)
 {
@@ -19,18 +28,25 @@ CliCommand usageError(std::string error)
 
 CliCommand parseArguments(const std::vector<std::string>& args)
 {
-    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    const auto given = [&](std::string_view word) { return std::find(args.begin(), args.end(), word) != args.end(); };
+    if (given("--help") || given("-h")) {
         CliCommand help;
         help.kind = CliCommand::Kind::Help;
         return help;
+    }
+    if (given("--version")) {
+        CliCommand version;
+        version.kind = CliCommand::Kind::Version;
+        return version;
     }
     if (args.empty())
         return usageError("falta la orden (exportar o importar)");
 
     CliCommand command;
-    if (args[0] == "exportar")
+    const std::string word = asciiLower(args[0]);
+    if (word == "exportar")
         command.kind = CliCommand::Kind::Export;
-    else if (args[0] == "importar")
+    else if (word == "importar")
         command.kind = CliCommand::Kind::Import;
     else
         return usageError("orden desconocida: " + args[0]);
@@ -82,21 +98,37 @@ CliCommand parseArguments(const std::vector<std::string>& args)
 std::string usageText(const std::string& program, const std::string& regionName, const std::string& levelTableFile)
 {
     return "Uso:\n"
-           "  " + program + " exportar DOCUMENTO.xml [--plantilla CODIGO] [--niveles FICHERO_DBF] [--informe FICHERO]\n"
-           "  " + program + " importar DOCUMENTO.xml [--informe FICHERO]\n"
+           "  " + program + " exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] [--informe ARCHIVO]\n"
+           "  " + program + " importar DOCUMENTO.xml [--informe ARCHIVO]\n"
+           "  " + program + " --help | -h | --version\n"
            "\n"
-           "  exportar               convierte el documento de " + regionName + " en las tablas de trabajo de Horvane\n"
-           "  importar               escribe el horario resuelto por Horvane en un documento para " + regionName + "\n"
-           "  --plantilla CODIGO     plantilla horaria que se aplica cuando el documento trae varias\n"
-           "  --niveles FICHERO_DBF  tabla de niveles en lugar de " + levelTableFile + " junto al programa\n"
-           "  --informe FICHERO      escribe el informe completo en FICHERO (texto UTF-8)\n"
-           "  --help                 muestra esta ayuda\n"
+           "Órdenes (en mayúsculas o minúsculas):\n"
+           "  exportar  del documento de " + regionName + " a las tablas de Horvane: lee DOCUMENTO.xml, exportado\n"
+           "            por " + regionName + ", y rehace las tablas de trabajo\n"
+           "  importar  de las tablas de Horvane a un documento para " + regionName + ": lee el horario resuelto\n"
+           "            y lo escribe en ResultadoHorvan<nombre>.xml, junto a DOCUMENTO.xml\n"
+           "\n"
+           "Opciones:\n"
+           "  --plantilla CÓDIGO     plantilla horaria que se aplica cuando el documento trae varias\n"
+           "  --niveles ARCHIVO_DBF  tabla de niveles en lugar de " + levelTableFile + " junto al programa\n"
+           "  --informe ARCHIVO      escribe el informe completo en ARCHIVO (texto UTF-8)\n"
+           "  -h, --help             muestra esta ayuda\n"
+           "  --version              muestra la versión\n"
+           "\n"
+           "Dónde están las cosas:\n"
+           "  Tablas de trabajo      C:\\HTEMP de Horvane: $WINEPREFIX/drive_c/HTEMP (sin WINEPREFIX,\n"
+           "                         ~/.wine/drive_c/HTEMP); la carpeta ha de existir\n"
+           "  Tablas anteriores      exportar guarda las tablas que sustituye en \"Tablas anteriores\",\n"
+           "                         dentro de la carpeta de las tablas, una subcarpeta por fecha y\n"
+           "                         hora; quedan las cinco últimas\n"
+           "  Tabla de niveles       " + levelTableFile + ", junto al programa\n"
            "\n"
            "Códigos de salida:\n"
-           "  0  proceso finalizado sin pérdida de datos\n"
-           "  3  proceso finalizado con datos que no han llegado a su destino (listados en la salida de errores)\n"
-           "  1  proceso rechazado o fallido\n"
-           "  2  error de uso\n";
+           "  0  terminado, sin pérdida de datos\n"
+           "  1  rechazado o interrumpido por un error: las tablas quedan como estaban\n"
+           "  2  uso incorrecto de la orden\n"
+           "  3  terminado, pero con datos que no han llegado a su destino (se enumeran en la salida\n"
+           "     de errores)\n";
 }
 
 }  // namespace tools

@@ -17,7 +17,7 @@ std::string CliTemplateChooser::chooseTemplate(const std::filesystem::path& docu
         return std::string(exchange::trimValue(codePage_->fromUtf8(*plantilla_)));
 
     const auto loaded = exchange::ExchangeDocument::load(document, *codePage_);
-    std::string text = "El documento trae varias plantillas horarias; indique cuál se aplica con --plantilla CODIGO:";
+    std::string text = "El documento trae varias plantillas horarias; indique cuál se aplica con --plantilla CÓDIGO:";
     for (const auto& record : loaded.records("JORNADAS_ESCOLARES")) {
         const auto at = [&](std::size_t p) { return codePage_->toUtf8(record.text(p)); };
         text += "\n  " + at(0) + ": " + at(1) + " (del " + at(2) + " al " + at(3) + ")";

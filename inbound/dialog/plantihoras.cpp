@@ -40,6 +40,23 @@ protected:
     }
 };
 
+// A name longer than its label is drawn on one line and cut with "…", never as a second line sliced
+// by the label's bottom edge; text() keeps the whole name, the tooltip shows it.
+class OneLineLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(), shown,
+                              foregroundRole());
+    }
+};
+
 QFont fontOf(const QString& family, int pixelSize, bool bold)
 {
     QFont result(family);
@@ -49,13 +66,13 @@ QFont fontOf(const QString& family, int pixelSize, bool bold)
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry, const QFont& labelFont,
-              const QColor& colour)
+              const QColor& colour, bool oneLine = false)
 {
-    auto* result = new QLabel(text, parent);
+    auto* result = oneLine ? new OneLineLabel(text, parent) : new QLabel(text, parent);
     result->setObjectName(name);
     result->setGeometry(geometry);
     result->setFont(labelFont);
-    result->setWordWrap(true);
+    result->setWordWrap(!oneLine);
     result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette = result->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -126,7 +143,7 @@ TPlantillas::TPlantillas(std::filesystem::path archivoXML, const text::AnsiCodeP
     ComboBoxPlantilla->setPalette(yellow);
     connect(ComboBoxPlantilla, &QComboBox::editTextChanged, this, &TPlantillas::ComboBoxPlantillaChange);
 
-    LabelNombre = label(Draw3D4, "LabelNombre", "-", {9, 76, 120, 23}, shownValue, kMaroon);
+    LabelNombre = label(Draw3D4, "LabelNombre", "-", {9, 76, 120, 23}, shownValue, kMaroon, true);
 
     ListBox1 = new QListWidget(Draw3D4);
     ListBox1->setObjectName("ListBox1");
@@ -175,6 +192,7 @@ void TPlantillas::ComboBoxPlantillaChange()
 {
     const QString code = ComboBoxPlantilla->currentText();
     LabelNombre->setText("-");
+    LabelNombre->setToolTip({});
     LabelPlanFec1->setText("-");
     LabelPlanFec2->setText("-");
     if (templates_.size() > 1) {
@@ -182,6 +200,7 @@ void TPlantillas::ComboBoxPlantillaChange()
         for (const exchange::Record& record : templates_) {
             if (shown(record, 0) == code) {
                 LabelNombre->setText(shown(record, 1));
+                LabelNombre->setToolTip(shown(record, 1));
                 LabelPlanFec1->setText(shown(record, 2));
                 LabelPlanFec2->setText(shown(record, 3));
             }

@@ -9,7 +9,7 @@ mkdir -p "$out" "$work/runtime"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" WINEPREFIX="$work/wine"
 
-for program in Tessaro Tessane; do
+for program in tessaro tessane; do
     cp "$build/shell/$program" "$work/"
     "$work/$program" &
     pid=$!
@@ -21,8 +21,7 @@ for program in Tessaro Tessane; do
     done
     [ -n "$window" ] || { echo "no window for $program" >&2; kill "$pid"; exit 1; }
     sleep 0.5  # let it paint
-    lower=$(echo "$program" | tr 'A-Z' 'a-z')
-    import -window "$window" "$out/$lower-window.png"
+    import -window "$window" "$out/$program-window.png"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
 done

@@ -159,12 +159,12 @@ TEST_F(EarlierRun, NonNumericCourseKeyChangesNothing)
     auto school = smallSchool;
     school[4].records.push_back({"1A", "2 ESO"});
     scene.writeDocument(school);
-    EXPECT_EQ(errorOf([&] { scene.run(); }), "'1A' no es un valor entero válido");
+    EXPECT_EQ(errorOf([&] { scene.run(); }), "'1A' no es un valor entero válido en el grupo CURSOS_DEL_CENTRO, registro 2");
     expectTablesUnchanged();
 
     school[4].records.back() = {"", "2 ESO"};
     scene.writeDocument(school);
-    EXPECT_EQ(errorOf([&] { scene.run(); }), "'' no es un valor entero válido");
+    EXPECT_EQ(errorOf([&] { scene.run(); }), "'' no es un valor entero válido en el grupo CURSOS_DEL_CENTRO, registro 2");
     expectTablesUnchanged();
 }
 

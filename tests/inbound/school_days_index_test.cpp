@@ -1,6 +1,7 @@
 // Enough slots that DIASHORAST2's ORDEN index needs interior nodes: the numbering follows it, and
 // independent readers (python3-dbfread, Perl's XBase::Index) read the tables and the index alike.
 #include "school_days_fixture.h"
+#include "test_tools.h"
 
 #include "inbound/clock_text.h"
 
@@ -60,6 +61,8 @@ while (my ($key, $record) = $index->fetch) { print "$record\n"; }
 
 TEST_F(SchoolDaysTest, ManySlotsFollowTheIndexAndReadAlikeInIndependentReaders)
 {
+    SKIP_WITHOUT(PYTHON3_DBFREAD);
+    SKIP_WITHOUT(PERL_XBASE);
     // 40 slots of 15 minutes in a scrambled order, 25 distinct starts: 280 rows, more than four leaves.
     constexpr int kSlots = 40;
     Records slots;
@@ -107,10 +110,10 @@ TEST_F(SchoolDaysTest, ManySlotsFollowTheIndexAndReadAlikeInIndependentReaders)
     const std::filesystem::path xbase = root() / "xbase_index.pl";
     std::ofstream(dbfread) << kDbfread;
     std::ofstream(xbase) << kXBaseIndex;
-    const std::string python = std::string(PYTHON3_EXECUTABLE) + " " + dbfread.string() + " ";
+    const std::string python = std::string(PYTHON3_DBFREAD) + " " + dbfread.string() + " ";
     EXPECT_EQ(output(python + tables_->file("DIASHORAST").string()), lines(numbered));
     EXPECT_EQ(output(python + tables_->file("DIASHORAST2").string()), lines(provisional));
-    EXPECT_EQ(output(std::string(PERL_EXECUTABLE) + " " + xbase.string() + " "
+    EXPECT_EQ(output(std::string(PERL_XBASE) + " " + xbase.string() + " "
                      + tables_->file("DIASHORAST2", "MDX").string()),
               indexOrder);
 }

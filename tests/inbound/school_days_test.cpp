@@ -175,10 +175,10 @@ TEST_F(SchoolDaysTest, MinutesOfChosenSlotsMustBeWholeNumbers)
         Records slots;
         const char* error;  // nullptr: no error
     } cases[] = {
-        {{{"T1", "Primera", "8:30", "565", "A"}}, "'8:30' no es un valor entero válido"},
-        {{{"T1", "Primera", "510", " ", "A"}}, "'' no es un valor entero válido"},
+        {{{"T1", "Primera", "8:30", "565", "A"}}, "'8:30' no es un valor entero válido en el grupo TRAMOS_HORARIOS, registro 1"},
+        {{{"T1", "Primera", "510", " ", "A"}}, "'' no es un valor entero válido en el grupo TRAMOS_HORARIOS, registro 1"},
         {{{"T1", "Primera", "\t510 ", "565", "A"}}, nullptr},
-        {{{"T1", "Primera", "mañana", "565", "A"}}, "'mañana' no es un valor entero válido"},
+        {{{"T1", "Primera", "mañana", "565", "A"}}, "'mañana' no es un valor entero válido en el grupo TRAMOS_HORARIOS, registro 1"},
         {{{"T1", "Primera", "510", "565", "A"}, {"T2", "Otra", "ocho", "nueve", "B"}}, nullptr},
     };
     for (const auto& c : cases) {
@@ -245,7 +245,8 @@ TEST(SchoolDaysRun, ReachTheWorkingTablesOnlyWhenTheWholeRunFinishes)
         scene.run();
         ADD_FAILURE() << "no error";
     } catch (const text::ConversionError& error) {
-        EXPECT_STREQ(error.what(), "'ocho' no es un valor entero válido");
+        // The group and the record's place in it, so the person can find the value in the document.
+        EXPECT_STREQ(error.what(), "'ocho' no es un valor entero válido en el grupo TRAMOS_HORARIOS, registro 3");
     }
     EXPECT_EQ(inbound_test::snapshot(scene.htemp()), before);
 }

@@ -245,6 +245,40 @@ private slots:
         QVERIFY(items(child<QListWidget>(dialog.get(), "ListBox1")).isEmpty());
     }
 
+    // "Jornada reducida de junio" does not fit 120 pixels: one line cut with "…", nothing drawn below
+    // it, and the whole name in the tooltip and the text.
+    void aLongTemplateNameStaysOnOneLine()
+    {
+        auto dialog = shownDialog(R"(<?xml version="1.0" encoding="UTF-8"?>
+<SERVICIO><BLOQUE_DATOS><grupo_datos seq="JORNADAS_ESCOLARES">
+  <grupo_datos><dato>4712</dato><dato>Jornada reducida de junio</dato><dato>01/06/2026</dato><dato>19/06/2026</dato></grupo_datos>
+  <grupo_datos><dato>4711</dato><dato>Ordinaria</dato><dato>01/09/2025</dato><dato>31/05/2026</dato></grupo_datos>
+</grupo_datos></BLOQUE_DATOS></SERVICIO>
+)");
+        auto* name = child<QLabel>(dialog.get(), "LabelNombre");
+        QCOMPARE(name->text(), QStringLiteral("Jornada reducida de junio"));
+        QCOMPARE(name->toolTip(), QStringLiteral("Jornada reducida de junio"));
+        QCOMPARE(name->size(), QSize(120, 23));
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) > name->width());  // the case is real
+
+        const QImage image = name->grab().toImage();
+        const int lineHeight = name->fontMetrics().height();
+        const auto inked = [&](int top, int bottom) {
+            int count = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += image.pixelColor(x, y).red() > 100 && image.pixelColor(x, y).green() < 60;
+            return count;
+        };
+        QVERIFY2(inked(0, lineHeight) > 50, "the first line is drawn");
+        QCOMPARE(inked(lineHeight, image.height()), 0);  // no sliced top of a second line
+
+        auto* combo = child<QComboBox>(dialog.get(), "ComboBoxPlantilla");
+        combo->setEditText("nada");
+        QCOMPARE(name->text(), QStringLiteral("-"));
+        QVERIFY(name->toolTip().isEmpty());
+    }
+
     void f1AsksForHelpTopicThree()
     {
         auto dialog = shownDialog();

@@ -5,6 +5,7 @@
 #include "exchange/exchange_document.h"
 #include "text/conversion_error.h"
 #include "school_fixture.h"
+#include "test_tools.h"
 #include "tables/working_tables.h"
 
 #include <gtest/gtest.h>
@@ -360,6 +361,8 @@ TEST_F(OutboundRunTest, AnErrorLeavesNoNewFileAndTheTablesClosed)
 // Each result must equal the one from the same rows written by our own engine as a dBase IV table.
 TEST_F(OutboundRunTest, ReadsSolucAsOtherProgramsWriteIt)
 {
+    SKIP_WITHOUT(PYTHON3_DBF);
+    SKIP_WITHOUT(SOLUC_WRITER_LEVEL7);
     writeWorkingTables(work(), sampleSchool());
     writeFile(document(), exchangeDocument());
     const fs::path lines = dir_.path() / "soluc.txt";
@@ -379,7 +382,7 @@ TEST_F(OutboundRunTest, ReadsSolucAsOtherProgramsWriteIt)
     } cases[] = {
         {"python3-dbf, dBase III", stripped,
          [&] {
-             EXPECT_EQ(runCommand(std::string(SYSTEM_PYTHON3) + " '" SOLUC_WRITER_DB3 "' '" +
+             EXPECT_EQ(runCommand(std::string(PYTHON3_DBF) + " '" SOLUC_WRITER_DB3 "' '" +
                                   (work() / "soluc.dbf").string() + "' '" + lines.string() + "'"),
                        0);
          }},
@@ -408,6 +411,8 @@ TEST_F(OutboundRunTest, ReadsSolucAsOtherProgramsWriteIt)
 // day and slot while the run said it had finished.
 TEST_F(OutboundRunTest, ReadsDiaAndHoraByValueWhateverTheirNumericType)
 {
+    SKIP_WITHOUT(PYTHON3_DBF);
+    SKIP_WITHOUT(OGR2OGR);
     writeWorkingTables(work(), sampleSchool());
     writeFile(document(), exchangeDocument());
     const fs::path lines = dir_.path() / "soluc.txt";
@@ -421,7 +426,7 @@ TEST_F(OutboundRunTest, ReadsDiaAndHoraByValueWhateverTheirNumericType)
     const auto python = [&](const std::string& type, const std::string& number) {
         return [&, type, number] {
             writeFile(lines, solucAsLines(stripped));
-            EXPECT_EQ(runCommand(std::string(SYSTEM_PYTHON3) + " '" SOLUC_WRITER_DB3 "' '" + (work() / "SOLUC.DBF").string()
+            EXPECT_EQ(runCommand(std::string(PYTHON3_DBF) + " '" SOLUC_WRITER_DB3 "' '" + (work() / "SOLUC.DBF").string()
                                  + "' '" + lines.string() + "' " + type + " '" + number + "'"),
                       0);
         };

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the packages, unpacks each with dpkg -x and runs its command-line converter from the unpacked root.
+# Builds the packages, checks them with lintian, unpacks each with dpkg -x and runs its command-line
+# converter from the unpacked root.
 set -euo pipefail
 build=$1
 sample=$2
@@ -14,20 +15,43 @@ check_package() {
   local package=$1 cli=$2 window=$3 level_table=$4
   local deb
   deb=$(ls "$tmp"/out/${package}_*.deb) || fail "no hay paquete $package"
-  dpkg-deb --field "$deb" Depends | grep libc6 >/dev/null || fail "$package sin dependencias"
+  local depends
+  depends=$(dpkg-deb --field "$deb" Depends)
+  grep -q libc6 <<<"$depends" || fail "$package sin dependencias"
+  grep -q qt6-translations-l10n <<<"$depends" || fail "$package no depende de qt6-translations-l10n: $depends"
+
+  # Errors and warnings fail; informational tags are allowed (see docs/packaging.md).
+  local tags status=0
+  tags=$(lintian --no-cfg --display-info --fail-on error,warning "$deb" 2>&1) || status=$?
+  echo "lintian $package:"; echo "${tags:-  (nada)}"
+  [ "$status" -eq 0 ] || fail "lintian: $package"
   local root=$tmp/root-$package
   dpkg -x "$deb" "$root"
-  local files=(usr/lib/tessaro/$cli usr/lib/tessaro/$level_table usr/bin/$cli)
+  local files=(usr/lib/tessaro/$cli usr/lib/tessaro/$level_table usr/bin/$cli
+               usr/share/doc/$package/copyright usr/share/doc/$package/changelog.gz
+               usr/share/man/man1/$cli.1.gz usr/share/man/man1/$window.1.gz)
   if [ -x "$build/shell/$window" ]; then  # the window is not built without Qt
     files+=(usr/lib/tessaro/$window usr/bin/$window usr/share/applications/$package.desktop
             usr/share/icons/hicolor/scalable/apps/$package.svg)
+    grep -qx "Exec=$window" "$root/usr/share/applications/$package.desktop" || fail "$package.desktop: Exec"
   fi
   for f in "${files[@]}"; do
     [ -e "$root/$f" ] || fail "$package no instala $f"
   done
   [ -L "$root/usr/bin/$cli" ] || fail "usr/bin/$cli no es un enlace"
+  for program in "$root"/usr/lib/tessaro/*; do
+    [ -x "$program" ] || continue
+    file "$program" | grep -q ', stripped' || fail "$program sin despojar de símbolos"
+  done
+  # The manual pages are whole: every section a person looks for is there.
+  for section in NOMBRE SINOPSIS ARCHIVOS ENTORNO; do
+    zcat "$root/usr/share/man/man1/$cli.1.gz" | grep -q "^\.SH $section" || fail "$cli.1 sin $section"
+  done
+  zcat "$root/usr/share/man/man1/$cli.1.gz" | grep -q "^\.SH ESTADO DE SALIDA" || fail "$cli.1 sin códigos de salida"
 
-  "$root/usr/bin/$cli" --help | grep "exportar DOCUMENTO.xml" >/dev/null || fail "$cli --help"
+  local help
+  help=$("$root/usr/bin/$cli" --help) || fail "$cli --help"
+  grep -q "exportar DOCUMENTO.xml" <<<"$help" || fail "$cli --help: $help"
 
   # Through the link in usr/bin: the level table must be found beside the real executable.
   local wine=$tmp/wine-$package
@@ -48,9 +72,9 @@ check_package() {
   if out=$(WINEPREFIX=$wine "$root/usr/bin/$cli" exportar "$tmp/doc-$package/centro.xml" --plantilla 4711 2>&1); then
     fail "$cli exportar sin tabla de niveles"
   fi
-  grep -q "$level_table No encontrado" <<<"$out" || fail "$cli sin tabla de niveles: $out"
+  grep -q "^$cli: .*$level_table No encontrado" <<<"$out" || fail "$cli sin tabla de niveles: $out"
 }
 
-check_package tessaro tessaro-cli Tessaro NIVELEX.DBF
-check_package tessane tessane-cli Tessane NIVELCAN.DBF
+check_package tessaro tessaro-cli tessaro NIVELEX.DBF
+check_package tessane tessane-cli tessane NIVELCAN.DBF
 echo "paquetes correctos"

@@ -107,7 +107,8 @@ TEST_F(OutboundFaults, RefusalsChangeNothing)
     const auto noResult = [&] { EXPECT_FALSE(fs::exists(result())); };
 
     fs::rename(work(), dir_.path() / "other");
-    EXPECT_EQ(errorOf([&] { run(); }), "No existe la tabla SOLUC.DBF en la carpeta " + work().string());
+    // The inbound conversion's words for the same fault.
+    EXPECT_EQ(errorOf([&] { run(); }), "No existe la carpeta de las tablas de trabajo " + work().string());
     noResult();
     fs::rename(dir_.path() / "other", work());
 

@@ -154,7 +154,8 @@ void DialogsTest::typedNameOfMissingFile()
     QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
 
     QCOMPARE(message.title, QStringLiteral("Tessane"));
-    QCOMPARE(message.text, QStringLiteral("No existe archivo"));
+    // The path that was looked for, so a mistyped name shows.
+    QCOMPARE(message.text, QStringLiteral("No existe archivo: ") + folder.file("no-existe.xml"));
     // The default extension is added to a typed name without one.
     QCOMPARE(QString::fromStdString(form.archivoXML().string()), folder.file("no-existe.xml"));
     QCOMPARE(form.resultFlag(), 0);

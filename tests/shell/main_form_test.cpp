@@ -221,10 +221,10 @@ void MainFormTest::outcomes_data()
     const QString reimport = qs(profiles::rayuela().reimportMessage);
     QTest::newRow("inbound finished, embedded") << true << "BExportar" << "finished" << "Proceso finalizado" << "" << 1 << true;
     QTest::newRow("inbound finished, stand-alone") << false << "BExportar" << "finished" << "Proceso finalizado" << "" << 1 << false;
-    QTest::newRow("inbound no document, stand-alone") << false << "BExportar" << "nodocument" << "No existe archivo" << "" << 0 << false;
+    QTest::newRow("inbound no document, stand-alone") << false << "BExportar" << "nodocument" << "No existe archivo: {documento}" << "" << 0 << false;
     QTest::newRow("inbound no level table, embedded") << true << "BExportar" << "nolevel" << levelMessage << "" << 0 << false;
     QTest::newRow("outbound finished, embedded") << true << "BImportar" << "finished" << "Proceso finalizado" << "" << 1 << true;
-    QTest::newRow("outbound no document, embedded") << true << "BImportar" << "nodocument" << "No existe archivo" << "" << -1 << true;
+    QTest::newRow("outbound no document, embedded") << true << "BImportar" << "nodocument" << "No existe archivo: {documento}" << "" << -1 << true;
     QTest::newRow("outbound no PERIODOS, embedded") << true << "BImportar" << "noperiodos" << reimport << "" << 0 << false;
     QTest::newRow("inbound error, embedded") << true << "BExportar" << "conversionerror" << ""
                                              << "'12:3x' no es un valor entero válido." << 0 << false;
@@ -261,6 +261,7 @@ void MainFormTest::outcomes()
     QVERIFY(runs.busyInRun);
     QVERIFY(!person.busy);
     QVERIFY2(!person.busyWhileShown, "the cursor is back to the default before anything is shown");
+    told.replace(QLatin1String("{documento}"), folder.file("escuela.xml"));
     QCOMPARE(person.told, told.isEmpty() ? QStringList{} : QStringList{told});
     QCOMPARE(person.errors, error.isEmpty() ? QStringList{} : QStringList{error});
     QCOMPARE(QString::fromStdString(form.archivoXML().string()), folder.file("escuela.xml"));

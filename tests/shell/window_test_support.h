@@ -12,6 +12,7 @@
 #include <deque>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace window_test {
 
@@ -48,9 +49,13 @@ struct ScriptedPerson : shell::Person {
     bool busy = false;
     bool busyWhileShown = false;
 
-    std::optional<std::filesystem::path> chooseExchangeDocument(const std::filesystem::path&) override
+    std::vector<shell::DocumentUse> uses;  // of each file dialog, in order
+
+    std::optional<std::filesystem::path> chooseExchangeDocument(const std::filesystem::path&,
+                                                                shell::DocumentUse use) override
     {
         busyWhileShown |= busy;
+        uses.push_back(use);
         if (answers.empty())
             return std::nullopt;
         auto answer = answers.front();

@@ -1,6 +1,7 @@
 // Tables other software wrote read right: python3-dbf's dBase III, FoxPro and Visual FoxPro tables
 // (OEM text translated), a level 7 table written by Free Pascal's TDbf, and one written by GDAL.
 #include "table_test_support.h"
+#include "test_tools.h"
 #include "dbf/dbf_table.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +30,11 @@ class PythonDbfTables : public ::testing::TestWithParam<ForeignCase> {};
 
 TEST_P(PythonDbfTables, ReadWithTextInTheAnsiCodePage)
 {
+    SKIP_WITHOUT(PYTHON3_DBF);
     const ForeignCase& c = GetParam();
     tabletest::TempDir dir;
     const auto file = dir / "FOREIGN.DBF";
-    const auto written = run(quoted(path(TABLES_PYTHON)) + " " + quoted(path(TABLES_SCRIPTS_DIR) + "/dbf_write.py") + " "
+    const auto written = run(quoted(path(PYTHON3_DBF)) + " " + quoted(path(TABLES_SCRIPTS_DIR) + "/dbf_write.py") + " "
                              + c.kind + " " + quoted(file));
     ASSERT_EQ(written.exitCode, 0) << written.output;
 
@@ -63,9 +65,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PythonDbfTables,
 
 TEST(ForeignTables, AppendingToAnOemTableStoresOemText)
 {
+    SKIP_WITHOUT(PYTHON3_DBF);
+    SKIP_WITHOUT(PYTHON3_DBFREAD);
     tabletest::TempDir dir;
     const auto file = dir / "OEM.DBF";
-    ASSERT_EQ(run(quoted(path(TABLES_PYTHON)) + " " + quoted(path(TABLES_SCRIPTS_DIR) + "/dbf_write.py") + " db3 " + quoted(file)).exitCode, 0);
+    ASSERT_EQ(run(quoted(path(PYTHON3_DBF)) + " " + quoted(path(TABLES_SCRIPTS_DIR) + "/dbf_write.py") + " db3 " + quoted(file)).exitCode, 0);
     {
         DbfTable t = DbfTable::open(file, OpenMode::Exclusive, 1252);
         t.beginAppend();
@@ -75,12 +79,13 @@ TEST(ForeignTables, AppendingToAnOemTableStoresOemText)
     }
     const std::string bytes = tabletest::readFile(file);
     EXPECT_NE(bytes.find("Pe\xA4" "a"), std::string::npos) << "ñ is 0xA4 in code page 850";
-    const auto dbfread = run(quoted(path(TABLES_PYTHON)) + " " + quoted(path(TABLES_SCRIPTS_DIR) + "/dbfread_dump.py") + " " + quoted(file));
+    const auto dbfread = run(quoted(path(PYTHON3_DBFREAD)) + " " + quoted(path(TABLES_SCRIPTS_DIR) + "/dbfread_dump.py") + " " + quoted(file));
     EXPECT_NE(dbfread.output.find("\nPeña|<null>|<null>|<null>|<null>"), std::string::npos) << dbfread.output;
 }
 
 TEST(ForeignTables, Level7TableWrittenByFreePascalTDbf)
 {
+    SKIP_WITHOUT(TABLES_TDBF_CHECK);
     tabletest::TempDir dir;
     const auto file = dir / "NIVELEX.DBF";
     const auto written = run(quoted(path(TABLES_TDBF_CHECK)) + " write-level7 " + quoted(file));
@@ -120,6 +125,7 @@ TEST(ForeignTables, Level7TableWrittenByFreePascalTDbf)
 
 TEST(ForeignTables, TableWrittenByGdal)
 {
+    SKIP_WITHOUT(TABLES_OGR2OGR);
     tabletest::TempDir dir;
     tabletest::writeFile(dir / "cursos.csv", "NOMBRE,ORDEN,HORAS\n\"Íñigo Peña\",12,1.5\nAna,-3,\n,7,2.25\n");
     const auto written = run(quoted(path(TABLES_OGR2OGR)) + " -f \"ESRI Shapefile\" -oo AUTODETECT_TYPE=YES -lco ENCODING=CP1252 "

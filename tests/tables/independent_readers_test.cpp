@@ -1,6 +1,7 @@
 // Other dBase software reads what the engine writes: python3-dbfread and GDAL's ogrinfo read every
 // working table, Perl's XBase::Index and Free Pascal's TDbf walk the ORDEN index, TDbf reads level 7.
 #include "table_test_support.h"
+#include "test_tools.h"
 #include "tables/working_tables.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,8 @@ std::string path(const char* p) { return p; }
 
 TEST(IndependentReaders, DbfreadAndOgrinfoReadEveryWorkingTable)
 {
+    SKIP_WITHOUT(PYTHON3_DBFREAD);
+    SKIP_WITHOUT(TABLES_OGRINFO);
     tabletest::TempDir dir;
     WorkingTables store(dir.path(), 1252);
     for (const TableSchema* schema : schema::all()) {
@@ -165,7 +168,7 @@ TEST(IndependentReaders, DbfreadAndOgrinfoReadEveryWorkingTable)
         fill(store, *schema, rows);
         const std::string file = (dir / (schema->name + ".DBF")).string();
 
-        const auto dbfread = run(quoted(path(TABLES_PYTHON)) + " " + quoted(path(TABLES_SCRIPTS_DIR) + "/dbfread_dump.py") + " " + quoted(file));
+        const auto dbfread = run(quoted(path(PYTHON3_DBFREAD)) + " " + quoted(path(TABLES_SCRIPTS_DIR) + "/dbfread_dump.py") + " " + quoted(file));
         ASSERT_EQ(dbfread.exitCode, 0) << dbfread.output;
         std::vector<std::string> expected = expectedFields(*schema);
         for (const auto& row : rows) expected.push_back(dbfreadRow(*schema, row));
@@ -257,7 +260,8 @@ TEST_F(OrdenIndex, OurOwnReaderWalksIt)
 
 TEST_F(OrdenIndex, PerlXBaseIndexGivesOrdenOrderWithDuplicatesByRecordNumber)
 {
-    const auto perl = run(quoted(path(TABLES_PERL)) + " " + quoted(path(TABLES_SCRIPTS_DIR) + "/xbase_index_order.pl") + " "
+    SKIP_WITHOUT(PERL_XBASE);
+    const auto perl = run(quoted(path(PERL_XBASE)) + " " + quoted(path(TABLES_SCRIPTS_DIR) + "/xbase_index_order.pl") + " "
                           + quoted(dir / "DIASHORAST2.MDX") + " ORDEN");
     ASSERT_EQ(perl.exitCode, 0) << perl.output;
     EXPECT_EQ(recordNumbers(perl.output), expected);
@@ -265,6 +269,7 @@ TEST_F(OrdenIndex, PerlXBaseIndexGivesOrdenOrderWithDuplicatesByRecordNumber)
 
 TEST_F(OrdenIndex, FreePascalTDbfOpensTheTableThroughTheIndex)
 {
+    SKIP_WITHOUT(TABLES_TDBF_CHECK);
     // TDbf on Linux looks for the index with the extension in lower case.
     std::filesystem::create_symlink("DIASHORAST2.MDX", dir / "DIASHORAST2.mdx");
     const auto tdbf = run(quoted(path(TABLES_TDBF_CHECK)) + " read-index " + quoted(dir / "DIASHORAST2.DBF") + " ORDEN");
@@ -277,6 +282,7 @@ TEST_F(OrdenIndex, FreePascalTDbfOpensTheTableThroughTheIndex)
 
 TEST(IndependentReaders, FreePascalTDbfReadsOurLevel7Table)
 {
+    SKIP_WITHOUT(TABLES_TDBF_CHECK);
     tabletest::TempDir dir;
     const TableSchema schema{"NIVELEX",
                              {{"X_OFERTAMATRIG", FieldType::Integer},

@@ -25,6 +25,13 @@ TEST(CliArguments, ParsesTheTwoCommandsAndTheirOptions)
         {{"--help"}, Kind::Help, "", {}, {}},
         {{"exportar", "--help"}, Kind::Help, "", {}, {}},
         {{"importar", "a.xml", "--help"}, Kind::Help, "", {}, {}},
+        {{"-h"}, Kind::Help, "", {}, {}},
+        {{"exportar", "a.xml", "-h"}, Kind::Help, "", {}, {}},
+        {{"--version"}, Kind::Version, "", {}, {}},
+        // The window takes the command word in any letter case; so does the command line.
+        {{"EXPORTAR", "a.xml"}, Kind::Export, "a.xml", {}, {}},
+        {{"Importar", "a.xml"}, Kind::Import, "a.xml", {}, {}},
+        {{"eXpOrTaR", "A.XML", "--plantilla", "j2"}, Kind::Export, "A.XML", "j2", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -41,7 +48,9 @@ TEST(CliArguments, RefusesWhatItDoesNotUnderstand)
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{}, "falta la orden (exportar o importar)"},
         {{"convertir", "a.xml"}, "orden desconocida: convertir"},
-        {{"EXPORTAR", "a.xml"}, "orden desconocida: EXPORTAR"},
+        {{"EXPORTARR", "a.xml"}, "orden desconocida: EXPORTARR"},
+        {{"-x", "a.xml"}, "orden desconocida: -x"},
+        {{"exportar", "a.xml", "--PLANTILLA", "J2"}, "opción desconocida: --PLANTILLA"},
         {{"exportar"}, "falta el documento XML"},
         {{"exportar", ""}, "falta el documento XML"},
         {{"exportar", "a.xml", "b.xml"}, "sobra el argumento b.xml"},

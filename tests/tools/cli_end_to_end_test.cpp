@@ -25,6 +25,7 @@ struct Program {
     const char* executable;
     const char* levelTable;
     const char* levelTableMessage;
+    const char* region;
 };
 
 void PrintTo(const Program& program, std::ostream* os)
@@ -59,6 +60,8 @@ protected:
     inbound_test::TempDir dir;
     std::filesystem::path htemp = dir / "wine" / "drive_c" / "HTEMP";
     std::filesystem::path program;
+    // What every message on standard error starts with.
+    std::string prefix() const { return program.filename().string() + ": "; }
 };
 
 const std::vector<Group> school{
@@ -121,7 +124,7 @@ TEST_P(CommandLine, LostDataExitsWithThreeListsItOnStandardErrorAndInTheReportFi
     const auto before = inbound_test::snapshot(htemp);
     const auto unwritable = run("exportar centro.xml --informe no/existe/informe.txt");
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_EQ(unwritable.err, "No se puede escribir el informe no/existe/informe.txt\n");
+    EXPECT_EQ(unwritable.err, prefix() + "No se puede escribir el informe no/existe/informe.txt\n");
     EXPECT_EQ(inbound_test::snapshot(htemp), before);
 }
 
@@ -212,27 +215,29 @@ TEST_P(CommandLine, RefusalsAndErrorsExitWithOneAndChangeNothing)
     badKey[3].records.push_back({"X1", "2 ESO"});
     inbound_test::writeFile(dir / "malo.xml", inbound_test::exchangeXml(badKey));
     inbound_test::writeFile(dir / "roto.xml", "<SERVICIO><BLOQUE_DATOS>");
+    // Each message names what it speaks of: the path looked for, the level table given, the record.
     const std::pair<std::string, std::string> cases[] = {
-        {"exportar nada.xml", "No existe archivo\n"},
-        {"importar nada.xml", "No existe archivo\n"},
-        {"exportar malo.xml", "'X1' no es un valor entero válido\n"},
-        {"exportar centro.xml --niveles nada.dbf", std::string(GetParam().levelTableMessage) + "\n"},
+        {"exportar nada.xml", "No existe archivo: nada.xml\n"},
+        {"importar sub/nada.xml", "No existe archivo: sub/nada.xml\n"},
+        {"exportar malo.xml", "'X1' no es un valor entero válido en el grupo CURSOS_DEL_CENTRO, registro 2\n"},
+        {"exportar centro.xml --niveles nada.dbf", "No existe la tabla de niveles nada.dbf\n"},
     };
     for (const auto& [args, error] : cases) {
         SCOPED_TRACE(args);
         const auto output = run(args);
         EXPECT_EQ(output.status, 1);
         EXPECT_EQ(output.out, "");
-        EXPECT_EQ(output.err, error);
+        EXPECT_EQ(output.err, prefix() + error);
     }
     const auto broken = run("exportar roto.xml");
     EXPECT_EQ(broken.status, 1);
-    EXPECT_TRUE(broken.err.starts_with("No se ha podido leer el documento XML")) << broken.err;
+    EXPECT_TRUE(broken.err.starts_with(prefix() + "No se ha podido leer el documento XML")) << broken.err;
 
+    // The installed level table missing is a matter of reinstalling, as the window says.
     std::filesystem::remove(dir / "bin" / GetParam().levelTable);
     const auto noLevelTable = run("exportar centro.xml");
     EXPECT_EQ(noLevelTable.status, 1);
-    EXPECT_EQ(noLevelTable.err, std::string(GetParam().levelTableMessage) + "\n");
+    EXPECT_EQ(noLevelTable.err, prefix() + GetParam().levelTableMessage + "\n");
     EXPECT_EQ(inbound_test::snapshot(htemp), before);
 }
 
@@ -267,15 +272,15 @@ TEST_P(CommandLine, SeveralTemplatesNeedPlantilla)
     const auto refused = run("exportar centro.xml");
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err,
-              "El documento trae varias plantillas horarias; indique cuál se aplica con --plantilla CODIGO:\n"
+              prefix() + "El documento trae varias plantillas horarias; indique cuál se aplica con --plantilla CÓDIGO:\n"
               "  J1: Jornada de mañana (del 01/09/2024 al 30/06/2025)\n"
               "  J2: Jornada de tarde (del 01/09/2024 al 30/06/2025)\n");
     EXPECT_FALSE(std::filesystem::exists(htemp / "ASIGNOMT.DBF"));
 
     const auto unknown = run("exportar centro.xml --plantilla J3");
     EXPECT_EQ(unknown.status, 1);
-    EXPECT_EQ(unknown.err, "El documento no tiene la plantilla horaria «J3»; no se ha cambiado ninguna tabla. Sus "
-                           "plantillas son:\n  J1: Jornada de mañana\n  J2: Jornada de tarde\n");
+    EXPECT_EQ(unknown.err, prefix() + "El documento no tiene la plantilla horaria «J3»; no se ha cambiado ninguna tabla. Sus "
+                                      "plantillas son:\n  J1: Jornada de mañana\n  J2: Jornada de tarde\n");
     EXPECT_FALSE(std::filesystem::exists(htemp / "ASIGNOMT.DBF"));
 
     const auto chosen = run("exportar centro.xml --plantilla J2");
@@ -283,15 +288,52 @@ TEST_P(CommandLine, SeveralTemplatesNeedPlantilla)
     EXPECT_EQ(inbound_test::readRows(htemp / "PERIODOS.DBF", {"CJORNADA"}), (std::vector<Values>{{"J2"}}));
 }
 
-TEST_P(CommandLine, UsageErrorsExitWithTwoAndHelpWithZero)
+TEST_P(CommandLine, WithoutTheWorkingFolderBothConversionsSayTheSame)
+{
+    inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(school));
+    std::filesystem::remove_all(htemp);
+    for (const char* args : {"exportar centro.xml", "importar centro.xml"}) {
+        SCOPED_TRACE(args);
+        const auto output = run(args);
+        EXPECT_EQ(output.status, 1);
+        EXPECT_EQ(output.err, prefix() + "No existe la carpeta de las tablas de trabajo " + htemp.string() + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(htemp)) << "the folder is Horvane's to create";
+}
+
+TEST_P(CommandLine, CommandWordsInAnyCase)
+{
+    inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(school));
+    const auto output = run("EXPORTAR centro.xml");
+    EXPECT_EQ(output.status, 0) << output.err;
+    EXPECT_TRUE(std::filesystem::exists(htemp / "PROFT.DBF"));
+    EXPECT_EQ(run("Importar centro.xml").status, 1) << "no SOLUC yet: refused, but understood";
+}
+
+TEST_P(CommandLine, UsageErrorsExitWithTwoHelpAndVersionWithZero)
 {
     const std::string program = std::filesystem::path(GetParam().executable).filename().string();
+    const std::string region = GetParam().region;
     const auto help = run("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Uso:\n  " + program + " exportar DOCUMENTO.xml [--plantilla CODIGO]"))
+    EXPECT_TRUE(help.out.starts_with("Uso:\n  " + program + " exportar DOCUMENTO.xml [--plantilla CÓDIGO]"))
         << help.out;
-    EXPECT_NE(help.out.find(GetParam().levelTable), std::string::npos);
-    EXPECT_NE(help.out.find("\n  3  proceso finalizado con datos que no han llegado a su destino"), std::string::npos);
+    // What a person needs to use it: directions, places, kept copies, exit codes.
+    for (const std::string& part : {std::string(GetParam().levelTable),
+                                   "exportar  del documento de " + region + " a las tablas de Horvane",
+                                   "importar  de las tablas de Horvane a un documento para " + region,
+                                   std::string("$WINEPREFIX/drive_c/HTEMP"), std::string("Tablas anteriores"),
+                                   std::string("  0  terminado"), std::string("  1  rechazado"),
+                                   std::string("  2  uso incorrecto"), std::string("  3  terminado, pero con datos que no han llegado a su destino")})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    const auto shortHelp = run("-h");
+    EXPECT_EQ(shortHelp.status, 0);
+    EXPECT_EQ(shortHelp.out, help.out);
+
+    const auto version = run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with(program + " (")) << version.out;
+    EXPECT_NE(version.out.find(" V-"), std::string::npos) << version.out;
 
     for (const std::string args : {"", "exportar", "convertir a.xml", "importar a.xml --plantilla J1"}) {
         SCOPED_TRACE(args);
@@ -305,8 +347,10 @@ TEST_P(CommandLine, UsageErrorsExitWithTwoAndHelpWithZero)
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, CommandLine,
-    ::testing::Values(Program{TESSARO_CLI, "NIVELEX.DBF", "ATENCIÓN - NIVELEX.DBF No encontrado - Reinstale TESSARO"},
-                      Program{TESSANE_CLI, "NIVELCAN.DBF", "ATENCIÓN - NIVELCAN.DBF No encontrado - Reinstale TESSANE"}),
+    ::testing::Values(Program{TESSARO_CLI, "NIVELEX.DBF", "ATENCIÓN - NIVELEX.DBF No encontrado - Reinstale TESSARO",
+                              "Rayuela"},
+                      Program{TESSANE_CLI, "NIVELCAN.DBF", "ATENCIÓN - NIVELCAN.DBF No encontrado - Reinstale TESSANE",
+                              "Yedra"}),
     [](const auto& info) { return std::string(info.index == 0 ? "Tessaro" : "Tessane"); });
 
 }  // namespace
