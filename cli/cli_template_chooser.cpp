@@ -2,11 +2,11 @@
 #include "cli/cli_template_chooser.h"
 
 #include "exchange/exchange_document.h"
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 namespace cli {
 
-CliTemplateChooser::CliTemplateChooser(std::optional<std::string> plantilla, const exchange::AnsiCodePage& codePage)
+CliTemplateChooser::CliTemplateChooser(std::optional<std::string> plantilla, const text::AnsiCodePage& codePage)
     : plantilla_(std::move(plantilla)), codePage_(&codePage)
 {
 }
@@ -22,7 +22,7 @@ std::string CliTemplateChooser::chooseTemplate(const std::filesystem::path& docu
         const auto at = [&](std::size_t p) { return codePage_->toUtf8(record.text(p)); };
         text += "\n  " + at(0) + ": " + at(1) + " (del " + at(2) + " al " + at(3) + ")";
     }
-    throw profiles::ConversionError(text);
+    throw text::ConversionError(text);
 }
 
 }  // namespace cli

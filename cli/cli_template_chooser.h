@@ -12,7 +12,7 @@ namespace cli {
 class CliTemplateChooser : public inbound::TemplateChooser {
 public:
     // `plantilla` is the code as typed (UTF-8), when one was given.
-    CliTemplateChooser(std::optional<std::string> plantilla, const exchange::AnsiCodePage& codePage);
+    CliTemplateChooser(std::optional<std::string> plantilla, const text::AnsiCodePage& codePage);
 
     // The given code as ANSI text. Without one, refuses with the document's templates listed
     // (code, name and dates), so the person can run again with --plantilla.
@@ -20,7 +20,7 @@ public:
 
 private:
     std::optional<std::string> plantilla_;
-    const exchange::AnsiCodePage* codePage_;
+    const text::AnsiCodePage* codePage_;
 };
 
 }  // namespace cli

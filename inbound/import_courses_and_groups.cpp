@@ -5,7 +5,7 @@
 #include "inbound/record_walk.h"
 #include "inbound/whole_number.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -38,7 +38,7 @@ std::unordered_map<std::int64_t, LevelRow> readLevelTable(const std::filesystem:
         std::int64_t number = 0;
         try {
             number = table.wholeValue(key);  // by value: 7.00 is key 7, 7.5 matches none
-        } catch (const profiles::ConversionError&) {
+        } catch (const text::ConversionError&) {
             continue;
         }
         if (!rows.contains(number))

@@ -114,7 +114,7 @@ std::size_t numberSlots(tables::WorkingTables& tables)
 
 // Every template record carrying the chosen code, in document order. Returns the rows written.
 std::size_t writePeriods(const std::vector<exchange::Record>& templates, tables::WorkingTables& tables,
-                         const std::string& chosen, InboundReport& report, const exchange::AnsiCodePage& cp)
+                         const std::string& chosen, InboundReport& report, const text::AnsiCodePage& cp)
 {
     FieldWatch watch(tables::schema::periodos(), {"CJORNADA"}, report, cp);
     tables::DbfTable table = tables.open("PERIODOS", tables::OpenMode::Shared);

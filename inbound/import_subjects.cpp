@@ -17,7 +17,7 @@ constexpr std::size_t nameWidth = 40;  // NOMBRE
 // case): the name's first 8 - digits(k) characters followed by k, for the first k not yet given.
 // Dropping such a subject, as "Matemáticas II" after "Matemáticas I", lost its offers in ASIGT.
 std::string numberedLongCode(const std::string& name, const std::unordered_set<std::string>& given,
-                             const exchange::AnsiCodePage& cp)
+                             const text::AnsiCodePage& cp)
 {
     for (std::size_t k = 1;; ++k) {
         const std::string number = std::to_string(k);

@@ -5,8 +5,8 @@
 #include "exchange/declared_encoding_check.h"
 #include "inbound/inbound_steps.h"
 #include "inbound/time_template_choice.h"
-#include "profiles/conversion_error.h"
-#include "tables/table_errors.h"
+#include "text/conversion_error.h"
+#include "dbf/table_errors.h"
 
 #include <array>
 #include <stdexcept>
@@ -30,7 +30,7 @@ void checkGroups(const exchange::ExchangeDocument& document, InboundReport& repo
         if (document.records(group).empty())
             missing.push_back(group);
     if (missing.size() == groupsRead.size())
-        throw profiles::ConversionError("El documento no contiene datos del centro para Horvane");
+        throw text::ConversionError("El documento no contiene datos del centro para Horvane");
     for (const std::string_view group : missing)
         report.add(report::Cause::MissingGroup, std::string(group), 0, "",
                    "el documento no trae registros de este grupo");
@@ -41,7 +41,7 @@ class NoChooser : public TemplateChooser {
 public:
     std::string chooseTemplate(const std::filesystem::path&) override
     {
-        throw profiles::ConversionError("El documento tiene varias plantillas horarias y no se ha elegido ninguna");
+        throw text::ConversionError("El documento tiene varias plantillas horarias y no se ha elegido ninguna");
     }
 };
 
@@ -86,15 +86,15 @@ InboundResult runInbound(const InboundRequest& request)
     if (!std::filesystem::is_regular_file(request.levelTable, ec))
         return {InboundOutcome::NoLevelTable, {}};
 
-    const auto& codePage = request.codePage ? *request.codePage : exchange::AnsiCodePage::user();
+    const auto& codePage = request.codePage ? *request.codePage : text::AnsiCodePage::user();
     const exchange::DeclaredEncodingCheck encoding = exchange::checkDeclaredEncoding(request.document);
     if (encoding.refusal)
-        throw profiles::ConversionError("No se ha podido leer el documento XML; no se ha cambiado ninguna tabla: "
+        throw text::ConversionError("No se ha podido leer el documento XML; no se ha cambiado ninguna tabla: "
                                         + *encoding.refusal);
     profiles::report(request.progress, "leyendo el documento", 0, kInboundStages);
     const auto document = exchange::ExchangeDocument::load(request.document, codePage);
     if (!document.loaded())
-        throw profiles::ConversionError("No se ha podido leer el documento XML; no se ha cambiado ninguna tabla: "
+        throw text::ConversionError("No se ha podido leer el documento XML; no se ha cambiado ninguna tabla: "
                                         + document.loadProblem());
 
     // One conversion at a time in the working directory; tables half replaced by a run that was

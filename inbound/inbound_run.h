@@ -21,7 +21,7 @@ class TemplateChooser {
 public:
     virtual ~TemplateChooser() = default;
     // Returns the chosen template code (ANSI text); the run trims it, once, where it checks it against the
-    // document's codes. May throw profiles::ConversionError to refuse.
+    // document's codes. May throw text::ConversionError to refuse.
     virtual std::string chooseTemplate(const std::filesystem::path& document) = 0;
 };
 
@@ -46,7 +46,7 @@ struct InboundRequest {
     std::filesystem::path levelTable;        // the level table beside the executable
     const profiles::Profile* profile = nullptr;
     TemplateChooser* chooser = nullptr;
-    const exchange::AnsiCodePage* codePage = nullptr;  // the user's when null
+    const text::AnsiCodePage* codePage = nullptr;  // the user's when null
     profiles::Progress* progress = nullptr;             // told the step under way, when given
 };
 
@@ -56,7 +56,7 @@ struct InboundResult {
 };
 
 // Checks the document and the level table, loads the document, runs the seven steps in staging and
-// replaces the live tables only when all finished. Throws profiles::ConversionError for a document that
+// replaces the live tables only when all finished. Throws text::ConversionError for a document that
 // did not load and for every error of a step; the live tables are then exactly as they were.
 InboundResult runInbound(const InboundRequest& request);
 

@@ -1,12 +1,12 @@
 // The time template's code: taken, asked for, and checked against the document's templates.
 #include "inbound/time_template_choice.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 namespace inbound {
 
 std::string chooseTimeTemplate(const std::vector<exchange::Record>& templates, TemplateChooser& chooser,
-                               const std::filesystem::path& document, const exchange::AnsiCodePage& codePage)
+                               const std::filesystem::path& document, const text::AnsiCodePage& codePage)
 {
     if (templates.empty())
         return {};
@@ -19,7 +19,7 @@ std::string chooseTimeTemplate(const std::vector<exchange::Record>& templates, T
             return chosen;
         codes += "\n  " + codePage.toUtf8(record.text(0)) + ": " + codePage.toUtf8(record.text(1));
     }
-    throw profiles::ConversionError("El documento no tiene la plantilla horaria «" + codePage.toUtf8(chosen)
+    throw text::ConversionError("El documento no tiene la plantilla horaria «" + codePage.toUtf8(chosen)
                                     + "»; no se ha cambiado ninguna tabla. Sus plantillas son:" + codes);
 }
 

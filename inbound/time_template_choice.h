@@ -12,9 +12,9 @@
 namespace inbound {
 
 // The code of the document's only template, or the chooser's answer when there are several; empty when
-// the document has none. Throws profiles::ConversionError, listing the document's codes, for an answer
+// the document has none. Throws text::ConversionError, listing the document's codes, for an answer
 // that names none of them (its tables would stay empty while the run said it had finished).
 std::string chooseTimeTemplate(const std::vector<exchange::Record>& templates, TemplateChooser& chooser,
-                               const std::filesystem::path& document, const exchange::AnsiCodePage& codePage);
+                               const std::filesystem::path& document, const text::AnsiCodePage& codePage);
 
 }  // namespace inbound

@@ -5,7 +5,7 @@
 
 namespace shell {
 
-DialogTemplateChooser::DialogTemplateChooser(QWidget* owner, const exchange::AnsiCodePage& codePage)
+DialogTemplateChooser::DialogTemplateChooser(QWidget* owner, const text::AnsiCodePage& codePage)
     : owner_(owner), codePage_(codePage)
 {
 }

@@ -13,7 +13,7 @@ namespace shell {
 class DialogTemplateChooser : public inbound::TemplateChooser {
 public:
     // The dialog is owned by `owner` while shown; its values are read as text of `codePage`.
-    explicit DialogTemplateChooser(QWidget* owner, const exchange::AnsiCodePage& codePage = exchange::AnsiCodePage::user());
+    explicit DialogTemplateChooser(QWidget* owner, const text::AnsiCodePage& codePage = text::AnsiCodePage::user());
 
     // F1 in the dialog calls `handler` with the help topic.
     void setHelpHandler(std::function<void(int topic)> handler) { helpHandler_ = std::move(handler); }
@@ -23,7 +23,7 @@ public:
 
 private:
     QWidget* owner_;
-    const exchange::AnsiCodePage& codePage_;
+    const text::AnsiCodePage& codePage_;
     std::function<void(int)> helpHandler_;
 };
 

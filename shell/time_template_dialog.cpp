@@ -72,7 +72,7 @@ QString trimControls(const QString& text)
 
 }  // namespace
 
-TPlantillas::TPlantillas(std::filesystem::path archivoXML, const exchange::AnsiCodePage& codePage, QWidget* owner)
+TPlantillas::TPlantillas(std::filesystem::path archivoXML, const text::AnsiCodePage& codePage, QWidget* owner)
     : QDialog(owner), archivoXML_(std::move(archivoXML)), codePage_(codePage)
 {
     setObjectName("Plantillas");

@@ -24,7 +24,7 @@ class TPlantillas : public QDialog {
 public:
     // The dialog loads `archivoXML` itself when it is first shown; values are shown untrimmed, as text
     // of `codePage`, the code page the run reads the document with.
-    TPlantillas(std::filesystem::path archivoXML, const exchange::AnsiCodePage& codePage,
+    TPlantillas(std::filesystem::path archivoXML, const text::AnsiCodePage& codePage,
                 QWidget* owner = nullptr);
     ~TPlantillas() override;
 
@@ -65,7 +65,7 @@ private:
     QString shown(const exchange::Record& record, std::size_t position) const;
 
     std::filesystem::path archivoXML_;
-    const exchange::AnsiCodePage& codePage_;
+    const text::AnsiCodePage& codePage_;
     bool activated_ = false;
     // The dialog's own document and the record lists taken from it; the records point into it.
     std::optional<exchange::ExchangeDocument> document_;

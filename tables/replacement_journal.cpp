@@ -1,7 +1,7 @@
 // The replacement journal: a small text file of the moves, paths relative to the working directory.
 #include "tables/replacement_journal.h"
 
-#include "tables/native_file.h"
+#include "dbf/native_file.h"
 
 #include <set>
 #include <sstream>

@@ -2,7 +2,7 @@
 // page chosen for a locale.
 #include "exchange/ansi_text.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ TEST(AnsiCodePage, RefusesACodePageItCannotConvert)
         try {
             AnsiCodePage page(number);
             ADD_FAILURE() << number << " accepted";
-        } catch (const profiles::ConversionError& e) {
+        } catch (const text::ConversionError& e) {
             EXPECT_EQ(std::string(e.what()), "No se puede convertir texto a la página de códigos " + std::to_string(number));
         }
     }

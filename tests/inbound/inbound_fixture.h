@@ -7,7 +7,7 @@
 #include "exchange/ansi_text.h"
 #include "inbound/inbound_run.h"
 #include "profiles/profile.h"
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <filesystem>
 #include <map>
@@ -80,6 +80,6 @@ private:
     std::filesystem::path document_;
 };
 
-const exchange::AnsiCodePage& cp1252();
+const text::AnsiCodePage& cp1252();
 
 }  // namespace inbound_test

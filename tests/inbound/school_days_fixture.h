@@ -115,7 +115,7 @@ protected:
         tables::DbfTable::create(dir() / (name + ".DBF"), {name, std::move(fields), {}});
     }
 
-    exchange::AnsiCodePage codePage_{1252};
+    text::AnsiCodePage codePage_{1252};
     std::unique_ptr<tables::WorkingTables> tables_;
     std::optional<exchange::ExchangeDocument> document_;
     ScriptedChooser chooser_;

@@ -3,7 +3,7 @@
 #include "inbound_fixture.h"
 #include "school_days_fixture.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +134,7 @@ TEST_F(SchoolDaysTest, AChoiceTheDocumentDoesNotHaveIsRefusedWithItsCodes)
         try {
             run(document({{"Mañana", "M", "", ""}, {"Tarde", "T", "", ""}}, {{"T1", "Primera", "480", "535", "C"}}));
             ADD_FAILURE() << "not refused";
-        } catch (const profiles::ConversionError& error) {
+        } catch (const text::ConversionError& error) {
             EXPECT_EQ(error.what(), c.error);
         }
     }
@@ -190,7 +190,7 @@ TEST_F(SchoolDaysTest, MinutesOfChosenSlotsMustBeWholeNumbers)
             try {
                 run(document(templates, slots));
                 ADD_FAILURE() << "no error";
-            } catch (const profiles::ConversionError& error) {
+            } catch (const text::ConversionError& error) {
                 EXPECT_STREQ(error.what(), c.error);
             }
         } else {
@@ -244,7 +244,7 @@ TEST(SchoolDaysRun, ReachTheWorkingTablesOnlyWhenTheWholeRunFinishes)
     try {
         scene.run();
         ADD_FAILURE() << "no error";
-    } catch (const profiles::ConversionError& error) {
+    } catch (const text::ConversionError& error) {
         // The group and the record's place in it, so the person can find the value in the document.
         EXPECT_STREQ(error.what(), "'ocho' no es un valor entero válido en el grupo TRAMOS_HORARIOS, registro 3");
     }

@@ -62,7 +62,7 @@ class TimeTemplateDialogTest : public QObject {
 
 private:
     QTemporaryDir dir_;
-    exchange::AnsiCodePage codePage_{1252};
+    text::AnsiCodePage codePage_{1252};
 
     std::filesystem::path write(const char* name, const char* xml)
     {

@@ -44,13 +44,13 @@ std::filesystem::path convert(const std::filesystem::path& dir, const std::strin
 }
 
 // Runs body in a child process that dies before the file operation `when` picks.
-void killedWhen(const std::function<bool(profiles::FileOperation, const std::filesystem::path&)>& when,
+void killedWhen(const std::function<bool(text::FileOperation, const std::filesystem::path&)>& when,
                 const std::function<void()>& body)
 {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        profiles::setFileFaultHook([&](profiles::FileOperation op, const std::filesystem::path& path) {
+        text::setFileFaultHook([&](text::FileOperation op, const std::filesystem::path& path) {
             if (when(op, path)) _exit(86);
             return false;
         });
@@ -313,20 +313,20 @@ TEST_F(Interruptions, RecoveryKeepsATableHorvaneChangedAfterAnInterruptedReplace
     const auto partialJournal = [](const std::filesystem::path& p) { return p.filename() == ".tessaro-replacement.journal.new"; };
     struct Case {
         const char* name;
-        std::function<bool(profiles::FileOperation, const std::filesystem::path&)> killWhen;
+        std::function<bool(text::FileOperation, const std::filesystem::path&)> killWhen;
         std::vector<std::string> otherTables;  // ASIGNOMT afterwards
         bool notesTheKeptTable;
     };
     int partialJournals = 0;
     const Case cases[] = {
         {"committed, killed before the journal is removed",
-         [&](profiles::FileOperation op, const std::filesystem::path& p) {
-             return op == profiles::FileOperation::Remove && journalFile(p);
+         [&](text::FileOperation op, const std::filesystem::path& p) {
+             return op == text::FileOperation::Remove && journalFile(p);
          },
          {"NEW0", "NEW1", "NEW2"}, false},
         {"every move made, killed before the commit record",
-         [&](profiles::FileOperation op, const std::filesystem::path& p) {
-             return op == profiles::FileOperation::Create && partialJournal(p) && ++partialJournals == 2;
+         [&](text::FileOperation op, const std::filesystem::path& p) {
+             return op == text::FileOperation::Create && partialJournal(p) && ++partialJournals == 2;
          },
          {"OLD0", "OLD1", "OLD2"}, true},
     };

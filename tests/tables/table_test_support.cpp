@@ -58,10 +58,10 @@ std::string hex(const std::string& bytes)
     return out;
 }
 
-FaultInjector::FaultInjector(std::size_t failAt, bool keepFailing, std::optional<profiles::FileOperation> only)
+FaultInjector::FaultInjector(std::size_t failAt, bool keepFailing, std::optional<text::FileOperation> only)
     : state_(std::make_shared<State>())
 {
-    profiles::setFileFaultHook([state = state_, failAt, keepFailing, only](profiles::FileOperation op, const std::filesystem::path&) {
+    text::setFileFaultHook([state = state_, failAt, keepFailing, only](text::FileOperation op, const std::filesystem::path&) {
         if (only && op != *only) return false;
         const std::size_t n = ++state->seen;
         const bool fail = failAt != 0 && (n == failAt || (keepFailing && n > failAt));
@@ -70,7 +70,7 @@ FaultInjector::FaultInjector(std::size_t failAt, bool keepFailing, std::optional
     });
 }
 
-FaultInjector::~FaultInjector() { profiles::setFileFaultHook({}); }
+FaultInjector::~FaultInjector() { text::setFileFaultHook({}); }
 
 std::map<std::string, std::string> workingSet(const std::filesystem::path& dir)
 {
@@ -100,7 +100,7 @@ bool crashesAt(std::size_t crashAt, const std::function<void()>& body)
     if (child < 0) throw std::runtime_error("fork");
     if (child == 0) {
         std::size_t seen = 0;
-        profiles::setFileFaultHook([&](profiles::FileOperation, const std::filesystem::path&) {
+        text::setFileFaultHook([&](text::FileOperation, const std::filesystem::path&) {
             if (++seen == crashAt) _exit(kCrashed);
             return false;
         });

@@ -3,8 +3,8 @@
 
 #include "test_files.h"
 
-#include "profiles/conversion_error.h"
-#include "profiles/file_faults.h"
+#include "text/conversion_error.h"
+#include "text/file_faults.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -40,7 +40,7 @@ std::string errorOf(F&& f)
 {
     try {
         f();
-    } catch (const profiles::ConversionError& e) {
+    } catch (const text::ConversionError& e) {
         return e.what();
     }
     return "(no error)";
@@ -55,7 +55,7 @@ public:
     // failAt: the operation (from 1) that fails, 0 for none; keepFailing: every later one fails too,
     // as on a disk that stays full; only: count and fail operations of that kind alone.
     explicit FaultInjector(std::size_t failAt = 0, bool keepFailing = false,
-                           std::optional<profiles::FileOperation> only = std::nullopt);
+                           std::optional<text::FileOperation> only = std::nullopt);
     ~FaultInjector();
     FaultInjector(const FaultInjector&) = delete;
     FaultInjector& operator=(const FaultInjector&) = delete;

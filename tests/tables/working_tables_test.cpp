@@ -216,7 +216,7 @@ TEST_F(Staging, AFailureAtAnyMoveRestoresTheOldTables)
         SCOPED_TRACE("failing move " + std::to_string(failAt));
         std::string error;
         {
-            tabletest::FaultInjector fault(1 + failAt, false, profiles::FileOperation::Rename);
+            tabletest::FaultInjector fault(1 + failAt, false, text::FileOperation::Rename);
             error = errorOf([&] { executeReplacement(plan); });
         }
         const std::string failed = (failAt <= 7 ? plan.moveAside[failAt - 1].from : plan.moveIn[failAt - 8].from).string();
@@ -238,7 +238,7 @@ TEST_F(Staging, OldTablesThatCannotGoBackStayInTheAsideFolderUntilTheNextStart)
     const ReplacementPlan plan = planReplacement(dir.path(), area.staging().directory(), aside, tables, {"JORNADAS"}, {"PERIODOS"});
     std::string error;
     {
-        tabletest::FaultInjector diskGone(1 + 4, true, profiles::FileOperation::Rename);
+        tabletest::FaultInjector diskGone(1 + 4, true, text::FileOperation::Rename);
         error = errorOf([&] { executeReplacement(plan); });
     }
     EXPECT_EQ(error, "No se han podido reemplazar las tablas de trabajo (No se puede mover el archivo " + plan.moveAside[3].from.string()
