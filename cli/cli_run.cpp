@@ -131,7 +131,7 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
     request.progress = &progress;
     app::ConversionResult result;
     if (command.kind == CliCommand::Kind::Export) {
-        CliTemplateChooser chooser(command.plantilla, text::AnsiCodePage::user());
+        CliTemplateChooser chooser(command.plantilla);
         request.chooser = &chooser;
         if (command.niveles)
             request.levelTable = std::filesystem::path(*command.niveles);

@@ -180,8 +180,7 @@ void InboundRun::ImportSchoolDays()
                     "vacías");
     } else {
         PlantillaElegida.clear();  // a refused choice leaves no earlier code behind
-        PlantillaElegida = chosenTemplate_ ? *chosenTemplate_
-                                           : chooseTimeTemplate(templates, chooser_, documentPath_, document_.codePage());
+        PlantillaElegida = chosenTemplate_ ? *chosenTemplate_ : chooseTimeTemplate(document_, chooser_);
         slotRows = collectSlots(document_, tables_, PlantillaElegida, report_);
         dayRows = numberSlots(tables_);
         periodRows = writePeriods(templates, tables_, PlantillaElegida, report_, document_.codePage());

@@ -39,7 +39,7 @@ void checkGroups(const exchange::ExchangeDocument& document, InboundReport& repo
 // Without a chooser nobody can answer, so a document with several templates is refused.
 class NoChooser : public TemplateChooser {
 public:
-    std::string chooseTemplate(const std::filesystem::path&) override
+    std::string chooseTemplate(const TimeTemplates&) override
     {
         throw text::ConversionError("El documento tiene varias plantillas horarias y no se ha elegido ninguna");
     }
@@ -47,10 +47,9 @@ public:
 
 }  // namespace
 
-InboundRun::InboundRun(const exchange::ExchangeDocument& document, std::filesystem::path documentPath,
-                       tables::WorkingTables& tables, std::filesystem::path levelTable,
+InboundRun::InboundRun(const exchange::ExchangeDocument& document, tables::WorkingTables& tables, std::filesystem::path levelTable,
                        const profiles::Profile& profile, TemplateChooser& chooser, InboundReport& report)
-    : document_(document), documentPath_(std::move(documentPath)), tables_(tables),
+    : document_(document), tables_(tables),
       levelTable_(std::move(levelTable)), profile_(profile), chooser_(chooser), report_(report)
 {
 }
@@ -105,8 +104,7 @@ InboundResult runInbound(const InboundRequest& request)
     // The template is asked for, and an answer the document does not know refused, before any table is touched.
     NoChooser noChooser;
     TemplateChooser& chooser = request.chooser ? *request.chooser : noChooser;
-    const std::string chosenTemplate =
-        chooseTimeTemplate(document.records("JORNADAS_ESCOLARES"), chooser, request.document, codePage);
+    const std::string chosenTemplate = chooseTimeTemplate(document, chooser);
 
     const tables::RunLock lock = tables::RunLock::acquire(request.workingDirectory);
     const std::string recovered = tables::recoverInterruptedReplacement(lock);
@@ -117,7 +115,7 @@ InboundResult runInbound(const InboundRequest& request)
         result.report.notes.push_back(recovered);
     if (encoding.warning)
         result.report.notes.push_back(*encoding.warning);
-    InboundRun run(document, request.document, staging.staging(), request.levelTable, *request.profile, chooser,
+    InboundRun run(document, staging.staging(), request.levelTable, *request.profile, chooser,
                    result.report);
     run.useTemplate(chosenTemplate);
     run.runSteps(request.progress);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "exchange/ansi_text.h"
+#include "inbound/time_templates.h"
 #include "profiles/profile.h"
 #include "profiles/progress.h"
 #include "report/run_report.h"
@@ -20,9 +21,10 @@ namespace inbound {
 class TemplateChooser {
 public:
     virtual ~TemplateChooser() = default;
-    // Returns the chosen template code (ANSI text); the run trims it, once, where it checks it against the
-    // document's codes. May throw text::ConversionError to refuse.
-    virtual std::string chooseTemplate(const std::filesystem::path& document) = 0;
+    // Asked only when the document has two or more templates, with what the run read of them. Returns the
+    // chosen code as the person gave it (UTF-8); the run converts and trims it, once, where it checks it
+    // against the document's codes. May throw text::ConversionError to refuse.
+    virtual std::string chooseTemplate(const TimeTemplates& offered) = 0;
 };
 
 // What an inbound run did: rows per table, the records of each cause, where the replaced tables went.

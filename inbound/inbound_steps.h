@@ -19,8 +19,7 @@ namespace inbound {
 
 class InboundRun {
 public:
-    InboundRun(const exchange::ExchangeDocument& document, std::filesystem::path documentPath,
-               tables::WorkingTables& tables, std::filesystem::path levelTable,
+    InboundRun(const exchange::ExchangeDocument& document, tables::WorkingTables& tables, std::filesystem::path levelTable,
                const profiles::Profile& profile, TemplateChooser& chooser, InboundReport& report);
 
     // The seven steps in their fixed order.
@@ -41,7 +40,6 @@ public:
 
 private:
     const exchange::ExchangeDocument& document_;
-    std::filesystem::path documentPath_;
     tables::WorkingTables& tables_;
     std::filesystem::path levelTable_;
     const profiles::Profile& profile_;

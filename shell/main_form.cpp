@@ -34,12 +34,12 @@ public:
     {
     }
 
-    std::string chooseTemplate(const std::filesystem::path& document) override
+    std::string chooseTemplate(const inbound::TimeTemplates& offered) override
     {
         if (!chooser_)
             throw text::ConversionError("La elección de la plantilla horaria no está disponible");
         person_.setBusy(false);
-        chosen_ = chooser_->chooseTemplate(document);
+        chosen_ = chooser_->chooseTemplate(offered);
         person_.setBusy(true);
         return chosen_;
     }

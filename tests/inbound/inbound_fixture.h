@@ -47,7 +47,7 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& folder)
 class ScriptedChooser : public inbound::TemplateChooser {
 public:
     explicit ScriptedChooser(std::string code) : code_(std::move(code)) {}
-    std::string chooseTemplate(const std::filesystem::path&) override
+    std::string chooseTemplate(const inbound::TimeTemplates&) override
     {
         ++calls;
         return code_;
