@@ -43,7 +43,7 @@ void DbfTable::Impl::flushPending()
 {
     if (pending.empty()) return;
     const std::uint64_t at = layout.headerLength + std::uint64_t{onDisk} * layout.recordLength;
-    if (!file.writeAt(at, pending.data(), pending.size())) throw errors::cannotWrite(name);
+    if (!file.writeAt(at, pending.data(), pending.size())) throw errors::cannotWrite(name, file.lastError());
     onDisk += static_cast<std::uint32_t>(pending.size() / layout.recordLength);
     pending.clear();
 }
@@ -56,7 +56,8 @@ void DbfTable::Impl::finishWrites(const Date& date)
     char header[8] = {};
     putDateAndCount(header, date, layout.recordCount);
     layout.lastUpdate = date;
-    if (!file.writeAt(end, &endMark, 1) || !file.writeAt(1, header + 1, 7)) throw errors::cannotWrite(name);
+    if (!file.writeAt(end, &endMark, 1) || !file.writeAt(1, header + 1, 7))
+        throw errors::cannotWrite(name, file.lastError());
     rebuildIndex(date);
 }
 
@@ -76,7 +77,7 @@ void DbfTable::Impl::rebuildIndex(const Date& date)
     if (!mdxPath) {
         // Readers refuse a table whose header promises an index that is not there.
         const char none = 0;
-        if (!file.writeAt(dbf::kOffsetProductionIndex, &none, 1)) throw errors::cannotWrite(name);
+        if (!file.writeAt(dbf::kOffsetProductionIndex, &none, 1)) throw errors::cannotWrite(name, file.lastError());
         layout.productionIndex = false;
         return;
     }
@@ -104,7 +105,7 @@ void DbfTable::Impl::rebuildIndex(const Date& date)
         buildMdx(std::move(tags), {upperStem(path), layout.driverId, info.created, date});
     NativeFile out(*mdxPath, NativeFile::Mode::CreateTruncate);
     if (!out.isOpen() || !out.writeAt(0, bytes.data(), bytes.size()))
-        throw errors::cannotWrite(errors::displayName(*mdxPath));
+        throw errors::cannotWrite(errors::displayName(*mdxPath), out.lastError());
 }
 
 // ---- DbfTable: appending ----

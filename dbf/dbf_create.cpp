@@ -129,13 +129,13 @@ void DbfTable::create(const std::filesystem::path& file, const TableSchema& sche
     std::filesystem::path directory = target.parent_path();
     if (directory.empty()) directory = ".";
     NativeFile out(target, existing ? NativeFile::Mode::ReadWrite : NativeFile::Mode::CreateTruncate);
-    if (!out.isOpen()) throw errors::cannotCreate(name, directory);
+    if (!out.isOpen()) throw errors::cannotCreate(name, directory, out.lastError());
     // Replacing a table someone else holds would pull it from under them.
     if (!out.tryLock(true)) throw errors::tableInUse(name);
 
     std::vector<char> bytes = buildHeader(layout);
     bytes.push_back(dbf::kEndOfFile);
-    if (!out.truncate(0) || !out.writeAt(0, bytes.data(), bytes.size())) throw errors::cannotWrite(name);
+    if (!out.truncate(0) || !out.writeAt(0, bytes.data(), bytes.size())) throw errors::cannotWrite(name, out.lastError());
 
     const auto existingIndex = findIgnoringCase(indexPathFor(target));
     if (!schema.indexes.empty()) {
@@ -145,7 +145,7 @@ void DbfTable::create(const std::filesystem::path& file, const TableSchema& sche
         const std::vector<char> mdxBytes = buildMdx(std::move(tags), {upper(target.stem().string()), layout.driverId, date, date});
         NativeFile mdxFile(mdxPath, NativeFile::Mode::CreateTruncate);
         if (!mdxFile.isOpen() || !mdxFile.writeAt(0, mdxBytes.data(), mdxBytes.size()))
-            throw errors::cannotWrite(errors::displayName(mdxPath));
+            throw errors::cannotWrite(errors::displayName(mdxPath), mdxFile.lastError());
     } else if (existingIndex && !options.keepExistingIndexFile) {
         removeFile(*existingIndex);  // the header says there is no index, so a file left behind does no harm
     }

@@ -34,6 +34,7 @@ NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
 #endif
         locked_ = std::exchange(other.locked_, false);
         error_ = other.error_;
+        lastError_ = other.lastError_;
     }
     return *this;
 }
@@ -53,6 +54,16 @@ bool creates(NativeFile::Mode mode)
 // An injected write failure lands half the bytes first, as a disk that fills up mid-write does.
 std::size_t bytesBeforeInjectedFailure(std::size_t n) { return n / 2; }
 
+// False, with the cause kept for the caller who asked for it.
+bool failsWith(std::error_code* cause, std::error_code error)
+{
+    if (cause) *cause = error;
+    return false;
+}
+
+// A write that stored nothing without an error from the system.
+std::error_code nothingWritten() { return std::make_error_code(std::errc::io_error); }
+
 }  // namespace
 
 #ifdef _WIN32
@@ -60,12 +71,27 @@ std::size_t bytesBeforeInjectedFailure(std::size_t n) { return n / 2; }
 namespace {
 // The lock covers one byte far beyond any table, so that it never stops reads or writes of the data.
 constexpr DWORD kLockOffsetHigh = 0x40000000;
+
+// The causes messages name map to the portable conditions, whatever the C++ library makes of Windows codes.
+std::error_code windowsError(DWORD e)
+{
+    switch (e) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return std::make_error_code(std::errc::no_space_on_device);
+    case ERROR_ACCESS_DENIED: return std::make_error_code(std::errc::permission_denied);
+    case ERROR_WRITE_PROTECT: return std::make_error_code(std::errc::read_only_file_system);
+    default: return {static_cast<int>(e), std::system_category()};
+    }
 }
+
+std::error_code lastWindowsError() { return windowsError(GetLastError()); }
+}  // namespace
 
 NativeFile::NativeFile(const std::filesystem::path& path, Mode mode, Links links)
 {
     if (creates(mode) && fileOperationFails(FileOperation::Create, path)) {
         error_ = Error::Other;
+        lastError_ = text::injectedFileError();
         return;
     }
     std::error_code linkError;
@@ -81,6 +107,7 @@ NativeFile::NativeFile(const std::filesystem::path& path, Mode mode, Links links
                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) {
         const DWORD e = GetLastError();
+        lastError_ = windowsError(e);
         error_ = (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) ? Error::NotFound
                : e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION ? Error::InUse
                : (e == ERROR_ACCESS_DENIED || e == ERROR_WRITE_PROTECT) ? Error::Denied
@@ -116,18 +143,31 @@ bool NativeFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t n
         ov.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
         DWORD put = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(total - done, 1u << 30));
-        if (!WriteFile(handle_, static_cast<const char*>(buffer) + done, want, &put, &ov) || put == 0) return false;
+        if (!WriteFile(handle_, static_cast<const char*>(buffer) + done, want, &put, &ov)) {
+            lastError_ = lastWindowsError();
+            return false;
+        }
+        if (put == 0) {
+            lastError_ = nothingWritten();
+            return false;
+        }
         done += put;
     }
+    if (fails) lastError_ = text::injectedFileError();
     return !fails;
 }
 
 bool NativeFile::truncate(std::uint64_t size)
 {
-    if (fileOperationFails(FileOperation::Write, {})) return false;
+    if (fileOperationFails(FileOperation::Write, {})) {
+        lastError_ = text::injectedFileError();
+        return false;
+    }
     LARGE_INTEGER pos;
     pos.QuadPart = static_cast<LONGLONG>(size);
-    return SetFilePointerEx(handle_, pos, nullptr, FILE_BEGIN) && SetEndOfFile(handle_);
+    if (SetFilePointerEx(handle_, pos, nullptr, FILE_BEGIN) && SetEndOfFile(handle_)) return true;
+    lastError_ = lastWindowsError();
+    return false;
 }
 
 std::uint64_t NativeFile::size()
@@ -138,8 +178,13 @@ std::uint64_t NativeFile::size()
 
 bool NativeFile::sync()
 {
-    if (fileOperationFails(FileOperation::Sync, {})) return false;
-    return FlushFileBuffers(handle_) != 0;
+    if (fileOperationFails(FileOperation::Sync, {})) {
+        lastError_ = text::injectedFileError();
+        return false;
+    }
+    if (FlushFileBuffers(handle_)) return true;
+    lastError_ = lastWindowsError();
+    return false;
 }
 
 bool NativeFile::tryLock(bool exclusive)
@@ -176,6 +221,7 @@ NativeFile::NativeFile(const std::filesystem::path& path, Mode mode, Links links
 {
     if (creates(mode) && fileOperationFails(FileOperation::Create, path)) {
         error_ = Error::Other;
+        lastError_ = text::injectedFileError();
         return;
     }
     const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
@@ -187,6 +233,7 @@ NativeFile::NativeFile(const std::filesystem::path& path, Mode mode, Links links
         fd_ = ::open(path.c_str(), flags | noFollow | O_CLOEXEC, 0666);
     } while (fd_ < 0 && errno == EINTR);
     writable_ = mode != Mode::Read;
+    if (fd_ < 0) lastError_ = std::error_code(errno, std::system_category());
     if (fd_ < 0)
         error_ = errno == ELOOP && noFollow != 0 ? Error::Link
                : errno == ENOENT || errno == ENOTDIR ? Error::NotFound
@@ -253,16 +300,25 @@ bool NativeFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t n
     while (done < total) {
         const ssize_t put = ::pwrite(fd_, static_cast<const char*>(buffer) + done, total - done, static_cast<off_t>(offset + done));
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
+        if (put <= 0) {
+            lastError_ = put < 0 ? std::error_code(errno, std::system_category()) : nothingWritten();
+            return false;
+        }
         done += static_cast<std::size_t>(put);
     }
+    if (fails) lastError_ = text::injectedFileError();
     return !fails;
 }
 
 bool NativeFile::truncate(std::uint64_t size)
 {
-    if (fileOperationFails(FileOperation::Write, {})) return false;
-    return ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+    if (fileOperationFails(FileOperation::Write, {})) {
+        lastError_ = text::injectedFileError();
+        return false;
+    }
+    if (::ftruncate(fd_, static_cast<off_t>(size)) == 0) return true;
+    lastError_ = std::error_code(errno, std::system_category());
+    return false;
 }
 
 std::uint64_t NativeFile::size()
@@ -273,11 +329,15 @@ std::uint64_t NativeFile::size()
 
 bool NativeFile::sync()
 {
-    if (fileOperationFails(FileOperation::Sync, {})) return false;
+    if (fileOperationFails(FileOperation::Sync, {})) {
+        lastError_ = text::injectedFileError();
+        return false;
+    }
     int rc;
     do {
         rc = ::fsync(fd_);
     } while (rc != 0 && errno == EINTR);
+    if (rc != 0) lastError_ = std::error_code(errno, std::system_category());
     return rc == 0;
 }
 
@@ -324,55 +384,57 @@ long processId()
 #endif
 }
 
-bool renamePath(const std::filesystem::path& from, const std::filesystem::path& to)
+bool renamePath(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code* cause)
 {
-    if (fileOperationFails(FileOperation::Rename, from)) return false;
+    if (fileOperationFails(FileOperation::Rename, from)) return failsWith(cause, text::injectedFileError());
     std::error_code ec;
     std::filesystem::rename(from, to, ec);
-    return !ec;
+    return !ec || failsWith(cause, ec);
 }
 
-bool removeFile(const std::filesystem::path& file)
+bool removeFile(const std::filesystem::path& file, std::error_code* cause)
 {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return true;
-    if (fileOperationFails(FileOperation::Remove, file)) return false;
+    if (fileOperationFails(FileOperation::Remove, file)) return failsWith(cause, text::injectedFileError());
     std::filesystem::remove(file, ec);
-    return !ec;
+    return !ec || failsWith(cause, ec);
 }
 
-bool removeTree(const std::filesystem::path& folder)
+bool removeTree(const std::filesystem::path& folder, std::error_code* cause)
 {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(folder, ec))) return true;
-    if (fileOperationFails(FileOperation::Remove, folder)) return false;
+    if (fileOperationFails(FileOperation::Remove, folder)) return failsWith(cause, text::injectedFileError());
     std::filesystem::remove_all(folder, ec);
-    return !ec;
+    return !ec || failsWith(cause, ec);
 }
 
-bool makeDirectories(const std::filesystem::path& folder)
+bool makeDirectories(const std::filesystem::path& folder, std::error_code* cause)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec)) return true;
-    if (fileOperationFails(FileOperation::Create, folder)) return false;
+    if (fileOperationFails(FileOperation::Create, folder)) return failsWith(cause, text::injectedFileError());
     std::filesystem::create_directories(folder, ec);
-    return std::filesystem::is_directory(folder, ec);
+    if (ec) return failsWith(cause, ec);
+    return std::filesystem::is_directory(folder, ec) || failsWith(cause, std::make_error_code(std::errc::not_a_directory));
 }
 
-bool syncDirectory(const std::filesystem::path& folder)
+bool syncDirectory(const std::filesystem::path& folder, std::error_code* cause)
 {
-    if (fileOperationFails(FileOperation::Sync, folder)) return false;
+    if (fileOperationFails(FileOperation::Sync, folder)) return failsWith(cause, text::injectedFileError());
 #ifdef _WIN32
     return true;  // NTFS journals its names; a folder cannot be flushed through an ordinary handle
 #else
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return failsWith(cause, std::error_code(errno, std::system_category()));
     int rc;
     do {
         rc = ::fsync(fd);
     } while (rc != 0 && errno == EINTR);
+    const std::error_code error(rc != 0 ? errno : 0, std::system_category());
     ::close(fd);
-    return rc == 0;
+    return rc == 0 || failsWith(cause, error);
 #endif
 }
 

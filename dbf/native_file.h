@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <system_error>
 
 namespace tables {
 
@@ -27,6 +28,9 @@ public:
 
     bool isOpen() const;
     Error error() const { return error_; }
+    // Why the last open, write, truncate or sync failed, as the system said it, so that a message can
+    // name a full disk or a denied access.
+    std::error_code lastError() const { return lastError_; }
 
     // Reads up to n bytes at offset; returns how many were read (fewer only at the end of the file).
     std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n);
@@ -55,20 +59,23 @@ private:
 #endif
     bool locked_ = false;
     Error error_ = Error::None;
+    std::error_code lastError_;
 };
 
 // The id of the running process, to name its own folders.
 long processId();
 
-// Renames a file or folder, replacing a file of the target name; false when it cannot.
-bool renamePath(const std::filesystem::path& from, const std::filesystem::path& to);
+// Each of these returns false when it fails, and then puts the system's reason into `cause` if given.
+
+// Renames a file or folder, replacing a file of the target name.
+bool renamePath(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code* cause = nullptr);
 // Removes a file or an empty folder; true when it is gone (or was never there).
-bool removeFile(const std::filesystem::path& file);
+bool removeFile(const std::filesystem::path& file, std::error_code* cause = nullptr);
 // Removes a folder with everything in it; true when it is gone.
-bool removeTree(const std::filesystem::path& folder);
+bool removeTree(const std::filesystem::path& folder, std::error_code* cause = nullptr);
 // Creates a folder and its missing parents; true when it exists afterwards.
-bool makeDirectories(const std::filesystem::path& folder);
+bool makeDirectories(const std::filesystem::path& folder, std::error_code* cause = nullptr);
 // Makes the names in a folder (creations, renames, removals) last through a power cut.
-bool syncDirectory(const std::filesystem::path& folder);
+bool syncDirectory(const std::filesystem::path& folder, std::error_code* cause = nullptr);
 
 }  // namespace tables

@@ -19,6 +19,15 @@ std::string displayName(const std::filesystem::path& file)
     return text::utf8Path(file.filename());
 }
 
+std::string withCause(std::string message, std::error_code cause)
+{
+    if (cause == std::errc::no_space_on_device) return message + ": disco lleno";
+    if (cause == std::errc::permission_denied || cause == std::errc::operation_not_permitted)
+        return message + ": acceso denegado";
+    if (cause == std::errc::read_only_file_system) return message + ": sistema de archivos de solo lectura";
+    return message;
+}
+
 text::ConversionError missingWorkingDirectory(const std::filesystem::path& directory)
 {
     return error({"No existe la carpeta de las tablas de trabajo ", text::utf8Path(directory)});
@@ -40,14 +49,15 @@ text::ConversionError tableInUse(std::string_view table)
 
 text::ConversionError cannotRead(std::string_view table) { return error({"No se puede leer la tabla ", table}); }
 
-text::ConversionError cannotWrite(std::string_view table)
+text::ConversionError cannotWrite(std::string_view table, std::error_code cause)
 {
-    return error({"No se puede escribir en la tabla ", table});
+    return text::ConversionError(withCause(error({"No se puede escribir en la tabla ", table}).what(), cause));
 }
 
-text::ConversionError cannotCreate(std::string_view table, const std::filesystem::path& directory)
+text::ConversionError cannotCreate(std::string_view table, const std::filesystem::path& directory, std::error_code cause)
 {
-    return error({"No se puede crear la tabla ", table, " en la carpeta ", text::utf8Path(directory)});
+    return text::ConversionError(
+        withCause(error({"No se puede crear la tabla ", table, " en la carpeta ", text::utf8Path(directory)}).what(), cause));
 }
 
 text::ConversionError damaged(std::string_view table, std::string_view reason)

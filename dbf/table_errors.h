@@ -6,11 +6,17 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace tables::errors {
 
 // The file name of a table as messages show it (UTF-8).
 std::string displayName(const std::filesystem::path& file);
+
+// The message followed by the cause of a failed file operation where the user can act on it
+// (": disco lleno", ": acceso denegado", ": sistema de archivos de solo lectura"); other causes
+// are not shown, as the system's own text would not be in Spanish.
+std::string withCause(std::string message, std::error_code cause);
 
 text::ConversionError missingTable(std::string_view table);
 // Both conversions say this when C:\HTEMP (or its place under Wine) is not there.
@@ -19,8 +25,9 @@ text::ConversionError missingWorkingDirectory(const std::filesystem::path& direc
 void requireWorkingDirectory(const std::filesystem::path& directory);
 text::ConversionError tableInUse(std::string_view table);
 text::ConversionError cannotRead(std::string_view table);
-text::ConversionError cannotWrite(std::string_view table);
-text::ConversionError cannotCreate(std::string_view table, const std::filesystem::path& directory);
+text::ConversionError cannotWrite(std::string_view table, std::error_code cause = {});
+text::ConversionError cannotCreate(std::string_view table, const std::filesystem::path& directory,
+                                   std::error_code cause = {});
 text::ConversionError damaged(std::string_view table, std::string_view reason);
 text::ConversionError invalidDefinition(std::string_view table, std::string_view reason);
 text::ConversionError missingField(std::string_view table, std::string_view field);

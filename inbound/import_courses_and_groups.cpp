@@ -106,7 +106,7 @@ void InboundRun::ImportCoursesAndGroups()
 
     // Groups.
     const auto courses = readCourses(tables_);
-    AbbreviationList abbreviations(cp, 4);
+    AbbreviationList abbreviations(cp, tables::schema::widthOf(tables::schema::grupost(), "ABREV"));
     auto table = tables_.open("GRUPOST", tables::OpenMode::Shared);
     const int abrev = table.fieldIndex("ABREV");
     const int turno = table.fieldIndex("TURNO");

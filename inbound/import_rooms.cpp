@@ -8,7 +8,7 @@ namespace inbound {
 void InboundRun::ImportRooms()
 {
     tables_.recreate(tables::schema::aulat());
-    AbbreviationList abbreviations(document_.codePage(), 4);
+    AbbreviationList abbreviations(document_.codePage(), tables::schema::widthOf(tables::schema::aulat(), "ABREV"));
 
     auto table = tables_.open("AULAT", tables::OpenMode::Shared);
     const int abrev = table.fieldIndex("ABREV");

@@ -8,10 +8,10 @@
 namespace inbound {
 
 namespace {
-constexpr std::size_t codeWidth = 4;  // COD
-constexpr std::size_t longCodeLength = 8;
+const std::size_t codeWidth = tables::schema::widthOf(tables::schema::asignomt(), "COD");
+const std::size_t longCodeLength = tables::schema::widthOf(tables::schema::asignomt(), "CODLARGO");
 constexpr std::size_t stemLength = 3;
-constexpr std::size_t nameWidth = 40;  // NOMBRE
+const std::size_t nameWidth = tables::schema::widthOf(tables::schema::asignomt(), "NOMBRE");
 
 // The long code of a subject whose first 8 characters repeat an earlier long code (ignoring letter
 // case): the name's first 8 - digits(k) characters followed by k, for the first k not yet given.

@@ -8,7 +8,7 @@ namespace inbound {
 void InboundRun::ImportTeachers()
 {
     tables_.recreate(tables::schema::proft());
-    AbbreviationList abbreviations(document_.codePage(), 4);
+    AbbreviationList abbreviations(document_.codePage(), tables::schema::widthOf(tables::schema::proft(), "ABREV"));
 
     auto table = tables_.open("PROFT", tables::OpenMode::Shared);
     const int abrev = table.fieldIndex("ABREV");

@@ -26,8 +26,10 @@ std::filesystem::path makeStagingFolder(const std::filesystem::path& live)
         throw tables::errors::missingWorkingDirectory(live);
     const std::filesystem::path folder = stagingFolder(live);
     // Left by an earlier process that had the same id (recovery removes the others).
-    if (!removeTree(folder) || !makeDirectories(folder))
-        throw text::ConversionError("No se puede escribir en la carpeta de las tablas de trabajo " + text::utf8Path(live));
+    std::error_code cause;
+    if (!removeTree(folder, &cause) || !makeDirectories(folder, &cause))
+        throw text::ConversionError(tables::errors::withCause(
+            "No se puede escribir en la carpeta de las tablas de trabajo " + text::utf8Path(live), cause));
     return folder;
 }
 

@@ -86,7 +86,7 @@ void executeReplacement(const ReplacementPlan& plan)
         {
             NativeFile staged(m.from, NativeFile::Mode::ReadWrite);
             if (!staged.isOpen() || !staged.sync())
-                throw failed(errors::cannotWrite(errors::displayName(m.from)).what(), true);
+                throw failed(errors::cannotWrite(errors::displayName(m.from), staged.lastError()).what(), true);
         }
         m.written = journal::fingerprintOf(m.from);
         if (!m.written) throw failed(errors::cannotRead(errors::displayName(m.from)).what(), true);
@@ -94,10 +94,11 @@ void executeReplacement(const ReplacementPlan& plan)
     // 3. A folder for the old files, inside the working directory so that every move is a rename,
     //    and 4. the journal, before the first move.
     const std::string cannotWriteFolder = "No se puede escribir en la carpeta " + text::utf8Path(live);
-    if (!makeDirectories(plan.asideFolder)) throw failed(cannotWriteFolder, true);
-    if (!journal::write(journaled)) {
+    std::error_code cause;
+    if (!makeDirectories(plan.asideFolder, &cause)) throw failed(errors::withCause(cannotWriteFolder, cause), true);
+    if (!journal::write(journaled, false, &cause)) {
         removeFile(plan.asideFolder);
-        throw failed(cannotWriteFolder, true);
+        throw failed(errors::withCause(cannotWriteFolder, cause), true);
     }
 
     // 5. Old files aside, staged files in; the commit record is the moment the replacement is final.
@@ -105,15 +106,17 @@ void executeReplacement(const ReplacementPlan& plan)
     moves.insert(moves.end(), journaled.moveIn.begin(), journaled.moveIn.end());
     try {
         for (const FileMove& m : moves)
-            if (!renamePath(m.from, m.to))
-                throw text::ConversionError("No se puede mover el archivo " + text::utf8Path(m.from) + " a " + text::utf8Path(m.to.parent_path()));
+            if (!renamePath(m.from, m.to, &cause))
+                throw text::ConversionError(errors::withCause(
+                    "No se puede mover el archivo " + text::utf8Path(m.from) + " a " + text::utf8Path(m.to.parent_path()), cause));
         // The commit record: from here on a crash is completed at the next start, never undone, so that
         // whatever Horvane does with the new tables in between is kept.
-        if (!syncDirectory(plan.asideFolder) || !syncDirectory(live)) throw text::ConversionError(cannotWriteFolder);
-        if (!journal::write(journaled, true)) {
+        if (!syncDirectory(plan.asideFolder, &cause) || !syncDirectory(live, &cause))
+            throw text::ConversionError(errors::withCause(cannotWriteFolder, cause));
+        if (!journal::write(journaled, true, &cause)) {
             // What the disk says decides: a committed journal that reached it is completed at the next start.
             const auto onDisk = journal::read(live);
-            if (!onDisk || !onDisk->committed) throw text::ConversionError(cannotWriteFolder);
+            if (!onDisk || !onDisk->committed) throw text::ConversionError(errors::withCause(cannotWriteFolder, cause));
         }
     } catch (const text::ConversionError& e) {
         // 6. Undo, newest first; whatever cannot go back stays in the aside folder, never deleted,

@@ -6,6 +6,7 @@
 #include "dbf/field.h"
 #include "tables/run_lock.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ const TableSchema& diashorast2();  // with the index ORDEN on ORDEN
 const TableSchema& periodos();
 // All nine, in the order the inbound steps create them.
 const std::vector<const TableSchema*>& all();
+// The width of a field of one of them, for the steps that cut or compare text as the table keeps it.
+std::size_t widthOf(const TableSchema& table, std::string_view field);
 }  // namespace schema
 
 // The tables in one directory, their file names matched without regard to letter case.

@@ -10,7 +10,16 @@ FileFaultHook& installedHook()
     static FileFaultHook hook;
     return hook;
 }
+std::error_code& injectedError()
+{
+    static std::error_code cause = std::make_error_code(std::errc::io_error);
+    return cause;
+}
 }  // namespace
+
+void setInjectedFileError(std::error_code cause) { injectedError() = cause; }
+
+std::error_code injectedFileError() { return injectedError(); }
 
 void setFileFaultHook(FileFaultHook hook) { installedHook() = std::move(hook); }
 

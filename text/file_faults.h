@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <system_error>
 
 namespace text {
 
@@ -17,5 +18,10 @@ void setFileFaultHook(FileFaultHook hook);
 
 // True when a hook is installed and answers that this operation must fail.
 bool fileOperationFails(FileOperation operation, const std::filesystem::path& path);
+
+// The cause an injected failure reports, as the system's error would (a plain I/O error unless set):
+// lets a test show a denied or full disk where a real one cannot be had.
+void setInjectedFileError(std::error_code cause);
+std::error_code injectedFileError();
 
 }  // namespace text

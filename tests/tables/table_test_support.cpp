@@ -58,9 +58,11 @@ std::string hex(const std::string& bytes)
     return out;
 }
 
-FaultInjector::FaultInjector(std::size_t failAt, bool keepFailing, std::optional<text::FileOperation> only)
+FaultInjector::FaultInjector(std::size_t failAt, bool keepFailing, std::optional<text::FileOperation> only,
+                             std::error_code cause)
     : state_(std::make_shared<State>())
 {
+    text::setInjectedFileError(cause);
     text::setFileFaultHook([state = state_, failAt, keepFailing, only](text::FileOperation op, const std::filesystem::path&) {
         if (only && op != *only) return false;
         const std::size_t n = ++state->seen;
@@ -70,7 +72,11 @@ FaultInjector::FaultInjector(std::size_t failAt, bool keepFailing, std::optional
     });
 }
 
-FaultInjector::~FaultInjector() { text::setFileFaultHook({}); }
+FaultInjector::~FaultInjector()
+{
+    text::setFileFaultHook({});
+    text::setInjectedFileError(std::make_error_code(std::errc::io_error));
+}
 
 std::map<std::string, std::string> workingSet(const std::filesystem::path& dir)
 {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,11 @@ std::string hex(const std::string& bytes);
 class FaultInjector {
 public:
     // failAt: the operation (from 1) that fails, 0 for none; keepFailing: every later one fails too,
-    // as on a disk that stays full; only: count and fail operations of that kind alone.
+    // as on a disk that stays full; only: count and fail operations of that kind alone; cause: the
+    // system's error the failures report.
     explicit FaultInjector(std::size_t failAt = 0, bool keepFailing = false,
-                           std::optional<text::FileOperation> only = std::nullopt);
+                           std::optional<text::FileOperation> only = std::nullopt,
+                           std::error_code cause = std::make_error_code(std::errc::io_error));
     ~FaultInjector();
     FaultInjector(const FaultInjector&) = delete;
     FaultInjector& operator=(const FaultInjector&) = delete;

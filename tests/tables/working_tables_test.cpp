@@ -270,3 +270,43 @@ TEST(StagingArea, NeedsAnExistingWorkingDirectory)
     WorkingTables missing(dir / "HTEMP", 1252);
     EXPECT_EQ(errorOf([&] { StagingArea area(missing); }), "No existe la carpeta de las tablas de trabajo " + (dir / "HTEMP").string());
 }
+
+// A failure names its cause where the user can act on it (a full disk, a denied access, a read-only file
+// system), and only then: the system's own text would not be in Spanish.
+TEST_F(Staging, AFailedFileOperationNamesACauseTheUserCanActOn)
+{
+    using text::FileOperation;
+    const std::string folder = dir.path().string();
+    const std::string notReplaced = "No se han podido reemplazar las tablas de trabajo (";
+    const std::string oldStay = "); las tablas anteriores siguen en su sitio";
+    const struct {
+        FileOperation operation;
+        std::errc cause;
+        std::string message;
+    } cases[] = {
+        {FileOperation::Create, std::errc::permission_denied,
+         "No se puede escribir en la carpeta de las tablas de trabajo " + folder + ": acceso denegado"},
+        {FileOperation::Create, std::errc::io_error, "No se puede escribir en la carpeta de las tablas de trabajo " + folder},
+        {FileOperation::Write, std::errc::no_space_on_device, "No se puede escribir en la tabla ASIGNOMT.DBF: disco lleno"},
+        {FileOperation::Write, std::errc::operation_not_permitted,
+         "No se puede escribir en la tabla ASIGNOMT.DBF: acceso denegado"},
+        {FileOperation::Sync, std::errc::read_only_file_system,
+         notReplaced + "No se puede escribir en la tabla ASIGNOMT.DBF: sistema de archivos de solo lectura" + oldStay},
+        {FileOperation::Rename, std::errc::no_space_on_device,
+         notReplaced + "No se puede escribir en la carpeta " + folder + ": disco lleno" + oldStay},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string error;
+        {
+            tabletest::FaultInjector fault(1, false, c.operation, std::make_error_code(c.cause));
+            error = errorOf([&] {
+                StagingArea area(live);
+                build(area);
+                area.commit(tables, {"JORNADAS"}, {"PERIODOS"});
+            });
+        }
+        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
+}
