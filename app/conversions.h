@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/places.h"
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 #include "outbound/outbound_run.h"
 #include "profiles/profile.h"
 #include "profiles/progress.h"

@@ -1,7 +1,7 @@
 // The time-template choice of the command-line converter: the code given with --plantilla.
 #pragma once
 
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 
 #include <optional>
 #include <string>

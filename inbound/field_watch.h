@@ -3,7 +3,7 @@
 #pragma once
 
 #include "exchange/ansi_text.h"
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 #include "dbf/field.h"
 
 #include <initializer_list>

@@ -1,7 +1,7 @@
 // ImportCoursesAndGroups: CURSOST from the school's courses (level and study from the level table),
 // then GRUPOST from the class units, each joined to its course and given a unique abbreviation.
 #include "inbound/field_watch.h"
-#include "inbound/inbound_steps.h"
+#include "inbound/inbound_run.h"
 #include "inbound/record_walk.h"
 #include "inbound/whole_number.h"
 

@@ -1,6 +1,6 @@
 // ImportRooms: AULAT, one row per room, abbreviated by its own code or, without one, by its name.
 #include "inbound/field_watch.h"
-#include "inbound/inbound_steps.h"
+#include "inbound/inbound_run.h"
 #include "inbound/record_walk.h"
 
 namespace inbound {

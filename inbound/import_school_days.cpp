@@ -2,7 +2,7 @@
 // DIASHORAST, numbered in start order through DIASHORAST2 and its ORDEN index; the template goes to PERIODOS.
 #include "inbound/clock_text.h"
 #include "inbound/field_watch.h"
-#include "inbound/inbound_steps.h"
+#include "inbound/inbound_run.h"
 #include "inbound/record_walk.h"
 #include "inbound/time_template_choice.h"
 #include "inbound/whole_number.h"

@@ -1,7 +1,7 @@
 // ImportSubjectAssignments: ASIGT, one row per subject and group of the subject's course, each with the
 // fixed weekly load.
 #include "inbound/field_watch.h"
-#include "inbound/inbound_steps.h"
+#include "inbound/inbound_run.h"
 #include "inbound/record_walk.h"
 
 #include <unordered_map>

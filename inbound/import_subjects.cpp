@@ -1,6 +1,6 @@
 // ImportSubjects and ImportActivities: ASIGNOMT, subjects with unique short and long codes, then the activities.
 #include "inbound/field_watch.h"
-#include "inbound/inbound_steps.h"
+#include "inbound/inbound_run.h"
 #include "inbound/record_walk.h"
 
 #include <unordered_map>

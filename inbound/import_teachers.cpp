@@ -1,6 +1,6 @@
 // ImportTeachers: PROFT, one row per staff record, abbreviated by the initials of the three name parts.
 #include "inbound/field_watch.h"
-#include "inbound/inbound_steps.h"
+#include "inbound/inbound_run.h"
 #include "inbound/record_walk.h"
 
 namespace inbound {

@@ -1,7 +1,7 @@
 // The window's way of asking for the time template: the dialog "Plantillas Horarias", shown modally.
 #pragma once
 
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 
 #include <functional>
 

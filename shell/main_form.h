@@ -5,7 +5,7 @@
 #include "app/command_line.h"
 #include "app/conversions.h"
 #include "app/places.h"
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 #include "outbound/outbound_run.h"
 #include "profiles/profile.h"
 #include "shell/person.h"

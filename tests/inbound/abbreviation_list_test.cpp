@@ -1,6 +1,6 @@
 // The abbreviation list's numbering, case folding and stored-width rule; whole-number keys; the report.
 #include "inbound/abbreviation_list.h"
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 #include "inbound/whole_number.h"
 
 #include "exchange/ansi_text.h"

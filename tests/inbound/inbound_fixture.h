@@ -5,7 +5,7 @@
 #include "test_files.h"
 
 #include "exchange/ansi_text.h"
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 #include "profiles/profile.h"
 #include "dbf/dbf_table.h"
 

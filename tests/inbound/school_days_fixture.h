@@ -3,7 +3,7 @@
 #pragma once
 
 #include "exchange/exchange_document.h"
-#include "inbound/inbound_steps.h"
+#include "inbound/inbound_run.h"
 #include "profiles/profile.h"
 #include "tables/working_tables.h"
 

@@ -2,7 +2,7 @@
 // the working tables end all old or all new (at once, or after the next start's recovery), and a failure
 // says so. Also refusals that must change nothing, a disk that really fills up, two runs at once, and
 // the copies of the replaced tables.
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 
 #include "../inbound/inbound_fixture.h"
 #include "../tables/table_test_support.h"
