@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace tables;
 using tabletest::errorOf;
@@ -43,27 +41,6 @@ std::filesystem::path convert(const std::filesystem::path& dir, const std::strin
     return area.commit(kTables, {"JORNADAS"}, {"PERIODOS"});
 }
 
-// Runs body in a child process that dies before the file operation `when` picks.
-void killedWhen(const std::function<bool(text::FileOperation, const std::filesystem::path&)>& when,
-                const std::function<void()>& body)
-{
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        text::setFileFaultHook([&](text::FileOperation op, const std::filesystem::path& path) {
-            if (when(op, path)) _exit(86);
-            return false;
-        });
-        try {
-            body();
-        } catch (...) {
-        }
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 86) << "the run was not killed where asked";
-}
 
 void appendRow(const std::filesystem::path& dbf, const std::string& text)
 {
@@ -333,7 +310,7 @@ TEST_F(Interruptions, RecoveryKeepsATableHorvaneChangedAfterAnInterruptedReplace
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
-        killedWhen(c.killWhen, [&] { convert(dir(), "NEW"); });
+        ASSERT_TRUE(tabletest::crashesWhen(c.killWhen, [&] { convert(dir(), "NEW"); })) << "the run was not killed where asked";
         ASSERT_TRUE(std::filesystem::exists(dir() / ".tessaro-replacement.journal"));
         ASSERT_EQ(column(dir() / "PROFT.DBF"), (std::vector<std::string>{"NEW0", "NEW1", "NEW2"}));
         appendRow(dir() / "PROFT.DBF", "EDIT");

@@ -82,5 +82,8 @@ std::vector<std::string> leftovers(const std::filesystem::path& dir);
 // Runs body in a child process that stops dead, as a killed one does, just before its file operation
 // number crashAt (from 1). True when it stopped there, false when body ended first.
 bool crashesAt(std::size_t crashAt, const std::function<void()>& body);
+// As crashesAt, dying before the first file operation that `when` picks.
+bool crashesWhen(const std::function<bool(text::FileOperation, const std::filesystem::path&)>& when,
+                 const std::function<void()>& body);
 
 }  // namespace tabletest
