@@ -2,7 +2,7 @@
 #include "app/conversions.h"
 
 #include "app/messages.h"
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 #include "tables/working_tables.h"
 
 #include <exception>
@@ -47,7 +47,7 @@ ConversionResult guarded(Body&& body)
 {
     try {
         return body();
-    } catch (const profiles::ConversionError& error) {
+    } catch (const text::ConversionError& error) {
         return ended(Outcome::Failed, error.what());
     } catch (const std::exception& error) {
         return ended(Outcome::Failed, std::string("Error inesperado: ") + error.what());

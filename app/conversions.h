@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/places.h"
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 #include "outbound/outbound_run.h"
 #include "profiles/profile.h"
 #include "profiles/progress.h"
@@ -65,7 +65,7 @@ ConversionResult convertOutbound(const profiles::Profile& profile, const Places&
 
 // Puts back tables left half replaced by a converter that was stopped dead. Each front end calls this
 // once as it starts; returns the note for the person (empty when there was nothing to do) and throws
-// profiles::ConversionError when the tables could not be put back.
+// text::ConversionError when the tables could not be put back.
 std::string recoverAtStartUp(const Places& places);
 
 }  // namespace app

@@ -1,7 +1,7 @@
 // The line-based INI updater and its safe write.
 #include "app/ini_file.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <chrono>
 #include <fstream>
@@ -174,10 +174,10 @@ void writeIniValue(const std::filesystem::path& file, std::string_view section, 
         // Never rewrite a file we could not read whole: its other sections would be lost.
         std::ifstream in(file, std::ios::binary);
         if (!std::filesystem::is_regular_file(status) || !in)
-            throw profiles::ConversionError("No se pudo leer " + utf8Path(file));
+            throw text::ConversionError("No se pudo leer " + utf8Path(file));
         old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (in.bad())
-            throw profiles::ConversionError("No se pudo leer " + utf8Path(file));
+            throw text::ConversionError("No se pudo leer " + utf8Path(file));
     }
     const std::string updated = setIniValue(old, section, key, value);
     if (existed && updated == old)
@@ -195,7 +195,7 @@ void writeIniValue(const std::filesystem::path& file, std::string_view section, 
     }
     if (!written) {
         std::filesystem::remove(temporary, ec);
-        throw profiles::ConversionError("No se pudo escribir el resultado en " + utf8Path(file));
+        throw text::ConversionError("No se pudo escribir el resultado en " + utf8Path(file));
     }
 }
 

@@ -17,7 +17,7 @@ std::string setIniValue(std::string_view text, std::string_view section, std::st
 
 // Sets one value in the file, creating it when missing. The new content is written to a temporary file
 // beside it and renamed over it, so a failure never leaves a half-written file.
-// Throws profiles::ConversionError (Spanish, naming the file) when the file cannot be read or written.
+// Throws text::ConversionError (Spanish, naming the file) when the file cannot be read or written.
 void writeIniValue(const std::filesystem::path& file, std::string_view section, std::string_view key,
                    std::string_view value);
 

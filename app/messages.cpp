@@ -1,6 +1,8 @@
 // Messages that name what they speak of.
 #include "app/messages.h"
 
+#include <system_error>
+
 namespace app::messages {
 
 std::string displayPath(const std::filesystem::path& path)
@@ -14,7 +16,16 @@ std::string missingDocument(const std::filesystem::path& document)
     // Horvane reads only the flag; the path is for the person, who may have mistyped it.
     if (document.empty())
         return "No existe archivo";
-    return "No existe archivo: " + displayPath(document);
+    // A folder or a path the system cannot take also "does not exist" as a file; saying which spares
+    // the person a search for a file that is there.
+    std::error_code ec;
+    const auto status = std::filesystem::status(document, ec);
+    std::string why;
+    if (std::filesystem::is_directory(status))
+        why = " (es una carpeta, no un archivo)";
+    else if (ec == std::errc::filename_too_long)
+        why = " (la ruta es demasiado larga para el sistema)";
+    return "No existe archivo: " + displayPath(document) + why;
 }
 
 std::string missingLevelTable(const std::filesystem::path& levelTable)

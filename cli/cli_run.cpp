@@ -6,7 +6,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_template_chooser.h"
 #include "cli/terminal_progress.h"
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <fstream>
 #include <optional>
@@ -121,7 +121,7 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
         const std::string recovered = app::recoverAtStartUp(places);
         if (!recovered.empty())
             errors.say(recovered);
-    } catch (const profiles::ConversionError& error) {
+    } catch (const text::ConversionError& error) {
         return refusal(error.what());
     } catch (const std::exception& error) {
         return refusal(std::string("Error inesperado: ") + error.what());
@@ -131,7 +131,7 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
     request.progress = &progress;
     app::ConversionResult result;
     if (command.kind == CliCommand::Kind::Export) {
-        CliTemplateChooser chooser(command.plantilla, exchange::AnsiCodePage::user());
+        CliTemplateChooser chooser(command.plantilla);
         request.chooser = &chooser;
         if (command.niveles)
             request.levelTable = std::filesystem::path(*command.niveles);

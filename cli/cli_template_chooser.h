@@ -1,8 +1,7 @@
 // The time-template choice of the command-line converter: the code given with --plantilla.
 #pragma once
 
-#include "exchange/ansi_text.h"
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 
 #include <optional>
 #include <string>
@@ -12,15 +11,14 @@ namespace cli {
 class CliTemplateChooser : public inbound::TemplateChooser {
 public:
     // `plantilla` is the code as typed (UTF-8), when one was given.
-    CliTemplateChooser(std::optional<std::string> plantilla, const exchange::AnsiCodePage& codePage);
+    explicit CliTemplateChooser(std::optional<std::string> plantilla);
 
-    // The given code as ANSI text. Without one, refuses with the document's templates listed
-    // (code, name and dates), so the person can run again with --plantilla.
-    std::string chooseTemplate(const std::filesystem::path& document) override;
+    // The given code. Without one, refuses with the offered templates listed (code, name and dates),
+    // so the person can run again with --plantilla.
+    std::string chooseTemplate(const inbound::TimeTemplates& offered) override;
 
 private:
     std::optional<std::string> plantilla_;
-    const exchange::AnsiCodePage* codePage_;
 };
 
 }  // namespace cli

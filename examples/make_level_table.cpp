@@ -1,9 +1,9 @@
 // Writes a level table (the course key, level and study of every course) from a UTF-8 CSV file,
 // as the installation places it beside the converter: a level 7 dBase table in Windows-1252.
 #include "exchange/ansi_text.h"
-#include "profiles/conversion_error.h"
-#include "tables/dbf_table.h"
-#include "tables/field.h"
+#include "text/conversion_error.h"
+#include "dbf/dbf_table.h"
+#include "dbf/field.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,7 +26,7 @@ struct LevelRow {
 
 [[noreturn]] void fail(const std::string& text)
 {
-    throw profiles::ConversionError(text);
+    throw text::ConversionError(text);
 }
 
 // One row a line: key,level,study. The study is the rest of the line, so it may hold commas.
@@ -76,7 +76,7 @@ void writeLevelTable(const std::filesystem::path& file, const std::vector<LevelR
     options.lastUpdate = std::tuple{2024, 9, 2};  // a fixed date keeps the built file the same every time
     tables::DbfTable::create(file, schema, options);
 
-    const exchange::AnsiCodePage ansi(kAnsiCodePage);
+    const text::AnsiCodePage ansi(kAnsiCodePage);
     auto table = tables::DbfTable::open(file, tables::OpenMode::Exclusive, kAnsiCodePage);
     const int key = table.fieldIndex("X_OFERTAMATRIG");
     const int level = table.fieldIndex("NIVEL_ABREV");

@@ -5,8 +5,9 @@
 #include "exchange/document_impl.h"
 #include "exchange/libxml_setup.h"
 #include "exchange/result_file.h"
-#include "exchange/utf8.h"
-#include "profiles/conversion_error.h"
+#include "text/utf8.h"
+#include "text/conversion_error.h"
+#include "text/path_text.h"
 
 #include <libxml/encoding.h>
 #include <libxml/xmlsave.h>
@@ -19,12 +20,6 @@
 namespace exchange {
 namespace detail {
 namespace {
-
-std::string utf8Path(const std::filesystem::path& file)
-{
-    const std::u8string text = file.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 int writeChunk(void* context, const char* buffer, int length)
 {
@@ -66,7 +61,7 @@ void appendLatin1(std::string& out, std::string_view utf8)
         i = ascii;
         if (i == utf8.size())
             break;
-        const Utf8Sequence sequence = readUtf8(utf8.substr(i));
+        const text::Utf8Sequence sequence = text::readUtf8(utf8.substr(i));
         if (sequence.valid && sequence.character <= 0xFF)
             out += static_cast<char>(sequence.character);
         else
@@ -98,7 +93,7 @@ ResultFile::ResultFile(const std::filesystem::path& target, const xmlDoc* outsid
     xmlSaveCtxtPtr save = xmlSaveToIO(writeChunk, nullptr, &out_, encoding, options);
     xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding);
     if (save == nullptr || handler == nullptr)
-        throw profiles::ConversionError("No se puede escribir el archivo " + utf8Path(target) + " en la codificación "
+        throw text::ConversionError("No se puede escribir el archivo " + text::utf8Path(target) + " en la codificación "
                                         + encoding);
     const long written = xmlSaveDoc(save, const_cast<xmlDoc*>(outside));
     const int closed = xmlSaveClose(save);
@@ -114,7 +109,7 @@ ResultFile::ResultFile(const std::filesystem::path& target, const xmlDoc* outsid
     }
     encoded_ = xmlOutputBufferCreateIO(writeChunk, nullptr, &out_, handler);
     if (encoded_ == nullptr)
-        throw profiles::ConversionError("No hay memoria suficiente para crear el documento");
+        throw text::ConversionError("No hay memoria suficiente para crear el documento");
     // Starting an encoder writes its byte order mark, which the file has already.
     if (encoded_->conv != nullptr)
         xmlBufShrink(encoded_->conv, xmlBufUse(encoded_->conv));
@@ -166,7 +161,7 @@ void ResultFile::commit()
 
 void ResultFile::cannotWrite() const
 {
-    throw profiles::ConversionError("No se puede escribir el archivo " + utf8Path(target_));
+    throw text::ConversionError("No se puede escribir el archivo " + text::utf8Path(target_));
 }
 
 }  // namespace detail

@@ -4,8 +4,8 @@
 #include "exchange/document_impl.h"
 #include "exchange/document_loader.h"
 #include "exchange/result_file.h"
-#include "exchange/utf8.h"
-#include "profiles/conversion_error.h"
+#include "text/utf8.h"
+#include "text/conversion_error.h"
 
 #include <stdexcept>
 
@@ -41,7 +41,7 @@ std::string Record::firstCharacterText(std::size_t p) const
     const auto v = datoAt(p);
     if (!v || v->empty())
         return {};
-    return cp_->fromUtf8(v->substr(0, detail::readUtf8(*v).length));
+    return cp_->fromUtf8(v->substr(0, text::readUtf8(*v).length));
 }
 
 ExchangeDocument::Impl::Impl(detail::DocPtr outside, AnsiCodePage cp, detail::CollectedDocument collected,

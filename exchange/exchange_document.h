@@ -110,7 +110,7 @@ public:
     // Writes the document to `file` in the encoding its declaration names (UTF-8 without one),
     // characters that encoding cannot hold as character references, no whitespace added.
     // Written to a temporary file beside `file` and renamed over it: a failure leaves no half-written
-    // file and an earlier file of that name intact. Throws profiles::ConversionError. After streamTo,
+    // file and an earlier file of that name intact. Throws text::ConversionError. After streamTo,
     // `file` must be the file streamed to (std::logic_error otherwise) and the document is saved once.
     void save(const std::filesystem::path& file) const;
 

@@ -1,7 +1,7 @@
 // OutputFile over C streams; syncing a stream to the disk is the one call that differs per platform.
 #include "exchange/output_file.h"
 
-#include "profiles/file_faults.h"
+#include "text/file_faults.h"
 
 #include <random>
 #include <sstream>
@@ -16,8 +16,8 @@
 namespace exchange::detail {
 namespace {
 
-using profiles::FileOperation;
-using profiles::fileOperationFails;
+using text::FileOperation;
+using text::fileOperationFails;
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& file)
 {

@@ -17,7 +17,7 @@ namespace exchange::detail {
 class ResultFile {
 public:
     // Opens the temporary file and writes the declaration and the nodes of `outside` (a document
-    // without a root element). Throws profiles::ConversionError.
+    // without a root element). Throws text::ConversionError.
     ResultFile(const std::filesystem::path& target, const xmlDoc* outside, bool hasDeclaration);
     ~ResultFile();
     ResultFile(const ResultFile&) = delete;
@@ -25,7 +25,7 @@ public:
 
     // Root markup, UTF-8; characters the encoding cannot hold become character references.
     void write(std::string_view utf8);
-    // Ends the document and puts it in the target's place. Throws profiles::ConversionError.
+    // Ends the document and puts it in the target's place. Throws text::ConversionError.
     void commit();
 
 private:

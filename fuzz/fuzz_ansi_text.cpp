@@ -8,14 +8,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const auto pages = [] {
-        std::array<std::unique_ptr<exchange::AnsiCodePage>, 9> all;
+        std::array<std::unique_ptr<text::AnsiCodePage>, 9> all;
         for (int i = 0; i < 9; ++i)
-            all[static_cast<std::size_t>(i)] = std::make_unique<exchange::AnsiCodePage>(1250 + i);
+            all[static_cast<std::size_t>(i)] = std::make_unique<text::AnsiCodePage>(1250 + i);
         return all;
     }();
     if (size == 0)
         return 0;
-    const exchange::AnsiCodePage& page = *pages[data[0] % 9];
+    const text::AnsiCodePage& page = *pages[data[0] % 9];
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
     const std::string utf8 = page.toUtf8(bytes);

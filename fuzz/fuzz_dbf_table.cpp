@@ -2,10 +2,10 @@
 // as the runs read SOLUC and the level table (every field of every row, filter, count, locate, each
 // index order), and appended to as the steps append, which rebuilds the index.
 #include "fuzz_support.h"
-#include "profiles/conversion_error.h"
-#include "tables/dbf_table.h"
-#include "tables/mdx_index.h"
-#include "tables/native_file.h"
+#include "text/conversion_error.h"
+#include "dbf/dbf_table.h"
+#include "dbf/detail/mdx_index.h"
+#include "dbf/native_file.h"
 
 #include <algorithm>
 #include <string_view>
@@ -27,7 +27,7 @@ void readAll(tables::DbfTable& table, int fields)
                 continue;
             try {
                 table.integer(f);
-            } catch (const profiles::ConversionError&) {
+            } catch (const text::ConversionError&) {
             }
         }
     }
@@ -42,7 +42,7 @@ int fieldCount(tables::DbfTable& table)
     while (n < 300) {
         try {
             table.text(n);
-        } catch (const profiles::ConversionError&) {
+        } catch (const text::ConversionError&) {
             break;
         } catch (const std::out_of_range&) {
             break;
@@ -90,19 +90,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::vector<std::string> tags;
             try {
                 for (const auto& tag : tables::readMdx(mdxFile, "T.MDX").tags) tags.push_back(tag.name);
-            } catch (const profiles::ConversionError&) {
+            } catch (const text::ConversionError&) {
             }
             mdxFile.close();
             for (const auto& tag : tags) {
                 try {
                     t.setIndexOrder(tag);
                     readAll(t, fields);
-                } catch (const profiles::ConversionError&) {
+                } catch (const text::ConversionError&) {
                 }
             }
         }
         t.close();
-    } catch (const profiles::ConversionError&) {
+    } catch (const text::ConversionError&) {
         // A damaged table is refused with a message naming it: what must happen.
     }
 
@@ -115,14 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int f = 0; f < fields; ++f) {
                 try {
                     t.setText(f, "12");
-                } catch (const profiles::ConversionError&) {
+                } catch (const text::ConversionError&) {
                 }
             }
             t.post();
             t.close();
             tables::DbfTable back = tables::DbfTable::open(table, tables::OpenMode::Shared, codePage);
             readAll(back, fields);
-        } catch (const profiles::ConversionError&) {
+        } catch (const text::ConversionError&) {
         }
     }
     return 0;

@@ -2,7 +2,7 @@
 // time-template dialog read, the text the outbound run reads, and a result built in it and saved.
 #include "exchange/exchange_document.h"
 #include "fuzz_support.h"
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ const char* const kGroups[] = {"MATERIAS", "ACTIVIDADES", "EMPLEADOS", "DEPENDEN
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const exchange::AnsiCodePage codePage(1252);
+    static const text::AnsiCodePage codePage(1252);
     const auto file = fuzz::writeScratch("documento.xml", data, size);
     auto doc = exchange::ExchangeDocument::load(file, codePage);
     if (doc.loaded() != doc.loadProblem().empty())
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         group.setAttribute("seq", "ANNO_ACADEMICO");
         group.appendElement("dato").addText(year.value_or("") + "<&>\x80\xF1");
         doc.save(fuzz::scratchFolder() / "ResultadoHorvandocumento.xml");
-    } catch (const profiles::ConversionError&) {
+    } catch (const text::ConversionError&) {
         // An encoding that cannot be written is refused with a message; that is allowed.
     }
     return 0;

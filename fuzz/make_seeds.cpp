@@ -1,7 +1,7 @@
 // Writes the seed corpora of the fuzz targets: make_seeds <folder>, one subfolder per target. The tables
 // are the engine's own (every working table, an index, a level 7 level table, a SOLUC); documents and
 // arguments are small cases of each shape. fuzz/run adds the test fixtures and foreign tables.
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 #include "tables/working_tables.h"
 
 #include <filesystem>

@@ -2,13 +2,13 @@
 // would push the candidate past the field width.
 #include "inbound/abbreviation_list.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <algorithm>
 
 namespace inbound {
 
-AbbreviationList::AbbreviationList(const exchange::AnsiCodePage& codePage, std::size_t width)
+AbbreviationList::AbbreviationList(const text::AnsiCodePage& codePage, std::size_t width)
     : codePage_(&codePage), width_(width)
 {
 }
@@ -52,7 +52,7 @@ std::string AbbreviationList::give(std::string_view wanted, std::size_t baseLeng
             return candidate;
         }
     }
-    throw profiles::ConversionError("No queda ninguna abreviatura libre de " + std::to_string(width_)
+    throw text::ConversionError("No queda ninguna abreviatura libre de " + std::to_string(width_)
                                     + " caracteres para «" + codePage_->toUtf8(wanted) + "»");
 }
 

@@ -15,7 +15,7 @@ namespace inbound {
 class AbbreviationList {
 public:
     // `width` is the field the abbreviations are stored in: uniqueness holds for the stored text.
-    AbbreviationList(const exchange::AnsiCodePage& codePage, std::size_t width);
+    AbbreviationList(const text::AnsiCodePage& codePage, std::size_t width);
 
     // True when `abbreviation`, as stored (cut to the width, trailing blanks dropped), equals a given one
     // ignoring letter case.
@@ -24,7 +24,7 @@ public:
     // The abbreviation to store for `wanted`, added to the list: `wanted` cut to the width when that is
     // free, otherwise the first `baseLength` characters of `wanted` followed by 1, 2, 3 ... (the first
     // free one). When base and number would not fit the width, the base loses characters from its end.
-    // Throws profiles::ConversionError when no candidate of the width is free.
+    // Throws text::ConversionError when no candidate of the width is free.
     std::string give(std::string_view wanted, std::size_t baseLength);
 
     // Adds `abbreviation` as stored, whether or not it is taken.
@@ -35,7 +35,7 @@ public:
 private:
     std::string key(std::string_view abbreviation) const;
 
-    const exchange::AnsiCodePage* codePage_;
+    const text::AnsiCodePage* codePage_;
     std::size_t width_;
     std::unordered_set<std::string> keys_;  // as stored (cut, no trailing blanks), folded
     // Per folded stem, the number from which the search goes on: every lower one is taken for good,

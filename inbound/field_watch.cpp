@@ -8,7 +8,7 @@
 namespace inbound {
 
 FieldWatch::FieldWatch(const tables::TableSchema& schema, std::initializer_list<std::string_view> keys,
-                       InboundReport& report, const exchange::AnsiCodePage& codePage)
+                       InboundReport& report, const text::AnsiCodePage& codePage)
     : schema_(schema), keys_(keys.begin(), keys.end()), report_(report), codePage_(codePage)
 {
 }

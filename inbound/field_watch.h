@@ -3,8 +3,8 @@
 #pragma once
 
 #include "exchange/ansi_text.h"
-#include "inbound/inbound_run.h"
-#include "tables/field.h"
+#include "inbound/inbound_conversion.h"
+#include "dbf/field.h"
 
 #include <initializer_list>
 #include <optional>
@@ -18,7 +18,7 @@ class FieldWatch {
 public:
     // `keys`: the fields that identify a record to the regional system or to Horvane; a cut one is lost data.
     FieldWatch(const tables::TableSchema& schema, std::initializer_list<std::string_view> keys, InboundReport& report,
-               const exchange::AnsiCodePage& codePage);
+               const text::AnsiCodePage& codePage);
 
     // Returns `ansi`, bound for `field` of the row made from record `position` of `group`, after reporting
     // a cut and, when `documentValue` (the document's UTF-8 text it was converted from) is given, a "?".
@@ -29,7 +29,7 @@ private:
     const tables::TableSchema& schema_;
     std::vector<std::string> keys_;
     InboundReport& report_;
-    const exchange::AnsiCodePage& codePage_;
+    const text::AnsiCodePage& codePage_;
 };
 
 }  // namespace inbound

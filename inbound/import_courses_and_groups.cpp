@@ -1,11 +1,11 @@
 // ImportCoursesAndGroups: CURSOST from the school's courses (level and study from the level table),
 // then GRUPOST from the class units, each joined to its course and given a unique abbreviation.
 #include "inbound/field_watch.h"
-#include "inbound/inbound_steps.h"
+#include "inbound/inbound_run.h"
 #include "inbound/record_walk.h"
 #include "inbound/whole_number.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -38,7 +38,7 @@ std::unordered_map<std::int64_t, LevelRow> readLevelTable(const std::filesystem:
         std::int64_t number = 0;
         try {
             number = table.wholeValue(key);  // by value: 7.00 is key 7, 7.5 matches none
-        } catch (const profiles::ConversionError&) {
+        } catch (const text::ConversionError&) {
             continue;
         }
         if (!rows.contains(number))
@@ -106,7 +106,7 @@ void InboundRun::ImportCoursesAndGroups()
 
     // Groups.
     const auto courses = readCourses(tables_);
-    AbbreviationList abbreviations(cp, 4);
+    AbbreviationList abbreviations(cp, tables::schema::widthOf(tables::schema::grupost(), "ABREV"));
     auto table = tables_.open("GRUPOST", tables::OpenMode::Shared);
     const int abrev = table.fieldIndex("ABREV");
     const int turno = table.fieldIndex("TURNO");

@@ -1,6 +1,6 @@
 // ImportRooms: AULAT, one row per room, abbreviated by its own code or, without one, by its name.
 #include "inbound/field_watch.h"
-#include "inbound/inbound_steps.h"
+#include "inbound/inbound_run.h"
 #include "inbound/record_walk.h"
 
 namespace inbound {
@@ -8,7 +8,7 @@ namespace inbound {
 void InboundRun::ImportRooms()
 {
     tables_.recreate(tables::schema::aulat());
-    AbbreviationList abbreviations(document_.codePage(), 4);
+    AbbreviationList abbreviations(document_.codePage(), tables::schema::widthOf(tables::schema::aulat(), "ABREV"));
 
     auto table = tables_.open("AULAT", tables::OpenMode::Shared);
     const int abrev = table.fieldIndex("ABREV");

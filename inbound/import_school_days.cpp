@@ -2,7 +2,7 @@
 // DIASHORAST, numbered in start order through DIASHORAST2 and its ORDEN index; the template goes to PERIODOS.
 #include "inbound/clock_text.h"
 #include "inbound/field_watch.h"
-#include "inbound/inbound_steps.h"
+#include "inbound/inbound_run.h"
 #include "inbound/record_walk.h"
 #include "inbound/time_template_choice.h"
 #include "inbound/whole_number.h"
@@ -114,7 +114,7 @@ std::size_t numberSlots(tables::WorkingTables& tables)
 
 // Every template record carrying the chosen code, in document order. Returns the rows written.
 std::size_t writePeriods(const std::vector<exchange::Record>& templates, tables::WorkingTables& tables,
-                         const std::string& chosen, InboundReport& report, const exchange::AnsiCodePage& cp)
+                         const std::string& chosen, InboundReport& report, const text::AnsiCodePage& cp)
 {
     FieldWatch watch(tables::schema::periodos(), {"CJORNADA"}, report, cp);
     tables::DbfTable table = tables.open("PERIODOS", tables::OpenMode::Shared);
@@ -180,8 +180,7 @@ void InboundRun::ImportSchoolDays()
                     "vacías");
     } else {
         PlantillaElegida.clear();  // a refused choice leaves no earlier code behind
-        PlantillaElegida = chosenTemplate_ ? *chosenTemplate_
-                                           : chooseTimeTemplate(templates, chooser_, documentPath_, document_.codePage());
+        PlantillaElegida = chosenTemplate_ ? *chosenTemplate_ : chooseTimeTemplate(document_, chooser_);
         slotRows = collectSlots(document_, tables_, PlantillaElegida, report_);
         dayRows = numberSlots(tables_);
         periodRows = writePeriods(templates, tables_, PlantillaElegida, report_, document_.codePage());

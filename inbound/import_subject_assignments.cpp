@@ -1,7 +1,7 @@
 // ImportSubjectAssignments: ASIGT, one row per subject and group of the subject's course, each with the
 // fixed weekly load.
 #include "inbound/field_watch.h"
-#include "inbound/inbound_steps.h"
+#include "inbound/inbound_run.h"
 #include "inbound/record_walk.h"
 
 #include <unordered_map>
@@ -81,9 +81,9 @@ void InboundRun::ImportSubjectAssignments()
         const std::string courseKey = record.text(0);
         const std::string subjectKey = record.text(1);
         const std::string name = record.text(2);
-        // NOMBRE keeps 40 characters and reads back without the blanks that fill it, so the name is
+        // NOMBRE keeps its width in characters and reads back without the blanks that fill it, so the name is
         // compared as the field gives it back: a cut that ends in a blank still finds its subject.
-        const auto code = codes.find(asStored(name, 40));
+        const auto code = codes.find(asStored(name, tables::schema::widthOf(tables::schema::asignomt(), "NOMBRE")));
         if (code == codes.end() || code->second.empty()) {
             report_.add(report::Cause::SubjectWithoutRow, "MATERIAS", position, cp.toUtf8(name),
                         code == codes.end() ? "no está en ASIGNOMT" : "no tiene código en ASIGNOMT");

@@ -1,6 +1,6 @@
 // ImportSubjects and ImportActivities: ASIGNOMT, subjects with unique short and long codes, then the activities.
 #include "inbound/field_watch.h"
-#include "inbound/inbound_steps.h"
+#include "inbound/inbound_run.h"
 #include "inbound/record_walk.h"
 
 #include <unordered_map>
@@ -8,16 +8,16 @@
 namespace inbound {
 
 namespace {
-constexpr std::size_t codeWidth = 4;  // COD
-constexpr std::size_t longCodeLength = 8;
+const std::size_t codeWidth = tables::schema::widthOf(tables::schema::asignomt(), "COD");
+const std::size_t longCodeLength = tables::schema::widthOf(tables::schema::asignomt(), "CODLARGO");
 constexpr std::size_t stemLength = 3;
-constexpr std::size_t nameWidth = 40;  // NOMBRE
+const std::size_t nameWidth = tables::schema::widthOf(tables::schema::asignomt(), "NOMBRE");
 
 // The long code of a subject whose first 8 characters repeat an earlier long code (ignoring letter
 // case): the name's first 8 - digits(k) characters followed by k, for the first k not yet given.
 // Dropping such a subject, as "Matemáticas II" after "Matemáticas I", lost its offers in ASIGT.
 std::string numberedLongCode(const std::string& name, const std::unordered_set<std::string>& given,
-                             const exchange::AnsiCodePage& cp)
+                             const text::AnsiCodePage& cp)
 {
     for (std::size_t k = 1;; ++k) {
         const std::string number = std::to_string(k);

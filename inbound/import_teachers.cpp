@@ -1,6 +1,6 @@
 // ImportTeachers: PROFT, one row per staff record, abbreviated by the initials of the three name parts.
 #include "inbound/field_watch.h"
-#include "inbound/inbound_steps.h"
+#include "inbound/inbound_run.h"
 #include "inbound/record_walk.h"
 
 namespace inbound {
@@ -8,7 +8,7 @@ namespace inbound {
 void InboundRun::ImportTeachers()
 {
     tables_.recreate(tables::schema::proft());
-    AbbreviationList abbreviations(document_.codePage(), 4);
+    AbbreviationList abbreviations(document_.codePage(), tables::schema::widthOf(tables::schema::proft(), "ABREV"));
 
     auto table = tables_.open("PROFT", tables::OpenMode::Shared);
     const int abrev = table.fieldIndex("ABREV");

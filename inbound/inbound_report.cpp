@@ -1,5 +1,5 @@
 // The inbound run's report: the shared summary and records, then where the replaced tables were kept.
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 
 namespace inbound {
 

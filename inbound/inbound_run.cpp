@@ -1,62 +1,16 @@
-// The frame of the inbound run: the checks before any table is touched, the steps in staging, and the
-// one commit that replaces the live tables.
+// The inbound run's frame of steps: what they share, and the seven in their fixed order.
 #include "inbound/inbound_run.h"
 
-#include "exchange/declared_encoding_check.h"
-#include "inbound/inbound_steps.h"
-#include "inbound/time_template_choice.h"
-#include "profiles/conversion_error.h"
-#include "tables/table_errors.h"
-
-#include <array>
-#include <stdexcept>
-#include <string_view>
+#include <utility>
 
 namespace inbound {
 
-namespace {
-
-// Every group the seven steps read.
-constexpr std::array<std::string_view, 8> groupsRead = {"MATERIAS", "ACTIVIDADES", "EMPLEADOS", "DEPENDENCIAS",
-                                                        "CURSOS_DEL_CENTRO", "UNIDADES", "JORNADAS_ESCOLARES",
-                                                        "TRAMOS_HORARIOS"};
-
-// A document with none of them (the timetable result, another program's XML) would empty every table
-// while the run said it had finished; one that lacks some still converts, and the report says which.
-void checkGroups(const exchange::ExchangeDocument& document, InboundReport& report)
-{
-    std::vector<std::string_view> missing;
-    for (const std::string_view group : groupsRead)
-        if (document.records(group).empty())
-            missing.push_back(group);
-    if (missing.size() == groupsRead.size())
-        throw profiles::ConversionError("El documento no contiene datos del centro para Horvane");
-    for (const std::string_view group : missing)
-        report.add(report::Cause::MissingGroup, std::string(group), 0, "",
-                   "el documento no trae registros de este grupo");
-}
-
-// Without a chooser nobody can answer, so a document with several templates is refused.
-class NoChooser : public TemplateChooser {
-public:
-    std::string chooseTemplate(const std::filesystem::path&) override
-    {
-        throw profiles::ConversionError("El documento tiene varias plantillas horarias y no se ha elegido ninguna");
-    }
-};
-
-}  // namespace
-
-InboundRun::InboundRun(const exchange::ExchangeDocument& document, std::filesystem::path documentPath,
-                       tables::WorkingTables& tables, std::filesystem::path levelTable,
+InboundRun::InboundRun(const exchange::ExchangeDocument& document, tables::WorkingTables& tables, std::filesystem::path levelTable,
                        const profiles::Profile& profile, TemplateChooser& chooser, InboundReport& report)
-    : document_(document), documentPath_(std::move(documentPath)), tables_(tables),
+    : document_(document), tables_(tables),
       levelTable_(std::move(levelTable)), profile_(profile), chooser_(chooser), report_(report)
 {
 }
-
-// Loading the document, the seven steps, and replacing the tables: the units of work a person is shown.
-constexpr std::size_t kInboundStages = 9;
 
 void InboundRun::runSteps(profiles::Progress* progress)
 {
@@ -74,62 +28,6 @@ void InboundRun::runSteps(profiles::Progress* progress)
         profiles::report(progress, name, done++, kInboundStages);
         (this->*step)();
     }
-}
-
-InboundResult runInbound(const InboundRequest& request)
-{
-    if (!request.profile)
-        throw std::invalid_argument("runInbound needs a profile");
-    std::error_code ec;
-    if (request.document.empty() || !std::filesystem::is_regular_file(request.document, ec))
-        return {InboundOutcome::NoDocument, {}};
-    if (!std::filesystem::is_regular_file(request.levelTable, ec))
-        return {InboundOutcome::NoLevelTable, {}};
-
-    const auto& codePage = request.codePage ? *request.codePage : exchange::AnsiCodePage::user();
-    const exchange::DeclaredEncodingCheck encoding = exchange::checkDeclaredEncoding(request.document);
-    if (encoding.refusal)
-        throw profiles::ConversionError("No se ha podido leer el documento XML; no se ha cambiado ninguna tabla: "
-                                        + *encoding.refusal);
-    profiles::report(request.progress, "leyendo el documento", 0, kInboundStages);
-    const auto document = exchange::ExchangeDocument::load(request.document, codePage);
-    if (!document.loaded())
-        throw profiles::ConversionError("No se ha podido leer el documento XML; no se ha cambiado ninguna tabla: "
-                                        + document.loadProblem());
-
-    // One conversion at a time in the working directory; tables half replaced by a run that was
-    // stopped dead are put back before anything else.
-    tables::errors::requireWorkingDirectory(request.workingDirectory);
-    InboundResult result{InboundOutcome::Finished, {}};
-    checkGroups(document, result.report);
-    // The template is asked for, and an answer the document does not know refused, before any table is touched.
-    NoChooser noChooser;
-    TemplateChooser& chooser = request.chooser ? *request.chooser : noChooser;
-    const std::string chosenTemplate =
-        chooseTimeTemplate(document.records("JORNADAS_ESCOLARES"), chooser, request.document, codePage);
-
-    const tables::RunLock lock = tables::RunLock::acquire(request.workingDirectory);
-    const std::string recovered = tables::recoverInterruptedReplacement(lock);
-
-    const tables::WorkingTables live(request.workingDirectory, codePage.number());
-    tables::StagingArea staging(live);
-    if (!recovered.empty())
-        result.report.notes.push_back(recovered);
-    if (encoding.warning)
-        result.report.notes.push_back(*encoding.warning);
-    InboundRun run(document, request.document, staging.staging(), request.levelTable, *request.profile, chooser,
-                   result.report);
-    run.useTemplate(chosenTemplate);
-    run.runSteps(request.progress);
-    profiles::report(request.progress, "sustituyendo las tablas", kInboundStages - 1, kInboundStages);
-
-    std::vector<std::string> tables;
-    for (const auto* schema : tables::schema::all())
-        tables.push_back(schema->name);
-    // PERIODOS is created over the old one, never deleted first: an index file of it stays.
-    const std::u8string kept = staging.commit(tables, {"JORNADAS"}, {"PERIODOS"}).u8string();
-    result.report.backupFolder.assign(kept.begin(), kept.end());
-    return result;
 }
 
 }  // namespace inbound

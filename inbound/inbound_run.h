@@ -1,63 +1,60 @@
-// The inbound run: an exchange document becomes Horvane's working tables, all of them or none.
+// The seven inbound steps and what they share. Each step reads its groups from the document and
+// rebuilds its tables in `tables` (the run's staging folder); later steps read what earlier ones wrote.
 #pragma once
 
-#include "exchange/ansi_text.h"
+#include "exchange/exchange_document.h"
+#include "inbound/abbreviation_list.h"
+#include "inbound/inbound_conversion.h"
 #include "profiles/profile.h"
 #include "profiles/progress.h"
-#include "report/run_report.h"
+#include "tables/working_tables.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
+#include <unordered_set>
 #include <vector>
 
 namespace inbound {
 
-// Asks the person which time template to use when the document carries two or more.
-// The window shows its dialog, the command-line converter answers from --plantilla, tests script it.
-class TemplateChooser {
+// Loading the document, the seven steps, and replacing the tables: the units of work a person is shown.
+inline constexpr std::size_t kInboundStages = 9;
+
+class InboundRun {
 public:
-    virtual ~TemplateChooser() = default;
-    // Returns the chosen template code (ANSI text); the run trims it, once, where it checks it against the
-    // document's codes. May throw profiles::ConversionError to refuse.
-    virtual std::string chooseTemplate(const std::filesystem::path& document) = 0;
+    InboundRun(const exchange::ExchangeDocument& document, tables::WorkingTables& tables, std::filesystem::path levelTable,
+               const profiles::Profile& profile, TemplateChooser& chooser, InboundReport& report);
+
+    // The seven steps in their fixed order.
+    // Runs the seven steps in order, telling `progress` (when given) which one is under way.
+    void runSteps(profiles::Progress* progress = nullptr);
+
+    void ImportSubjects();
+    void ImportActivities();
+    void ImportTeachers();
+    void ImportRooms();
+    void ImportCoursesAndGroups();
+    void ImportSubjectAssignments();
+    void ImportSchoolDays();
+
+    const std::string& plantillaElegida() const { return PlantillaElegida; }
+    // The template chosen before the steps ran; ImportSchoolDays then asks nobody.
+    void useTemplate(std::string code) { chosenTemplate_ = std::move(code); }
+
+private:
+    const exchange::ExchangeDocument& document_;
+    tables::WorkingTables& tables_;
+    std::filesystem::path levelTable_;
+    const profiles::Profile& profile_;
+    TemplateChooser& chooser_;
+    InboundReport& report_;
+
+    // The codes given by ImportSubjects, discarded at the end of ImportActivities. ListaCODLARGO holds
+    // the long codes folded to lower case.
+    std::optional<AbbreviationList> ListaCOD;
+    std::unordered_set<std::string> ListaCODLARGO;
+    std::string PlantillaElegida;
+    std::optional<std::string> chosenTemplate_;
 };
-
-// What an inbound run did: rows per table, the records of each cause, where the replaced tables went.
-struct InboundReport : report::RunReport {
-    InboundReport() : RunReport("Datos que no han llegado a Horvane") {}
-    std::string backupFolder;  // where the replaced tables were kept, when they were
-
-    // The whole report for the person (UTF-8): at most `perCause` records of each cause, all when unset.
-    std::string describe(std::optional<std::size_t> perCause = std::nullopt) const;
-};
-
-enum class InboundOutcome {
-    Finished,      // "Proceso finalizado"
-    NoDocument,    // "No existe archivo"
-    NoLevelTable,  // the profile's level-table message
-};
-
-struct InboundRequest {
-    std::filesystem::path document;         // empty when none was ever chosen
-    std::filesystem::path workingDirectory;  // the working table directory
-    std::filesystem::path levelTable;        // the level table beside the executable
-    const profiles::Profile* profile = nullptr;
-    TemplateChooser* chooser = nullptr;
-    const exchange::AnsiCodePage* codePage = nullptr;  // the user's when null
-    profiles::Progress* progress = nullptr;             // told the step under way, when given
-};
-
-struct InboundResult {
-    InboundOutcome outcome;
-    InboundReport report;
-};
-
-// Checks the document and the level table, loads the document, runs the seven steps in staging and
-// replaces the live tables only when all finished. Throws profiles::ConversionError for a document that
-// did not load and for every error of a step; the live tables are then exactly as they were.
-InboundResult runInbound(const InboundRequest& request);
 
 }  // namespace inbound

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "exchange/exchange_document.h"
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 
 #include <cstddef>
 #include <string>

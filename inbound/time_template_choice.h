@@ -3,18 +3,18 @@
 #pragma once
 
 #include "exchange/exchange_document.h"
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 namespace inbound {
 
-// The code of the document's only template, or the chooser's answer when there are several; empty when
-// the document has none. Throws profiles::ConversionError, listing the document's codes, for an answer
-// that names none of them (its tables would stay empty while the run said it had finished).
-std::string chooseTimeTemplate(const std::vector<exchange::Record>& templates, TemplateChooser& chooser,
-                               const std::filesystem::path& document, const exchange::AnsiCodePage& codePage);
+// The templates and slots of `document` as a chooser is offered them.
+TimeTemplates offeredTemplates(const exchange::ExchangeDocument& document);
+
+// The code (ANSI text) of the document's only template, or the chooser's answer when there are several;
+// empty when the document has none. Throws text::ConversionError, listing the document's codes, for an
+// answer that names none of them (its tables would stay empty while the run said it had finished).
+std::string chooseTimeTemplate(const exchange::ExchangeDocument& document, TemplateChooser& chooser);
 
 }  // namespace inbound

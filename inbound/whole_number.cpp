@@ -1,7 +1,7 @@
 // Strict decimal parsing: the keys it reads come from another system and must not be guessed at.
 #include "inbound/whole_number.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <charconv>
 #include <string>
@@ -10,25 +10,25 @@ namespace inbound {
 
 namespace {
 
-std::string notAWholeNumber(std::string_view ansi, const exchange::AnsiCodePage& codePage)
+std::string notAWholeNumber(std::string_view ansi, const text::AnsiCodePage& codePage)
 {
     return "'" + codePage.toUtf8(ansi) + "' no es un valor entero válido";
 }
 
 }  // namespace
 
-std::int32_t wholeNumber(std::string_view ansi, const exchange::AnsiCodePage& codePage, std::string_view group,
+std::int32_t wholeNumber(std::string_view ansi, const text::AnsiCodePage& codePage, std::string_view group,
                          std::size_t record)
 {
     try {
         return wholeNumber(ansi, codePage);
-    } catch (const profiles::ConversionError&) {
-        throw profiles::ConversionError(notAWholeNumber(ansi, codePage) + " en el grupo " + std::string(group) +
+    } catch (const text::ConversionError&) {
+        throw text::ConversionError(notAWholeNumber(ansi, codePage) + " en el grupo " + std::string(group) +
                                         ", registro " + std::to_string(record));
     }
 }
 
-std::int32_t wholeNumber(std::string_view ansi, const exchange::AnsiCodePage& codePage)
+std::int32_t wholeNumber(std::string_view ansi, const text::AnsiCodePage& codePage)
 {
     std::string_view digits = ansi;
     bool negative = false;
@@ -42,7 +42,7 @@ std::int32_t wholeNumber(std::string_view ansi, const exchange::AnsiCodePage& co
                            && end == digits.data() + digits.size();
     const std::int64_t value = negative ? -magnitude : magnitude;
     if (!allDigits || ec != std::errc() || value < INT32_MIN || value > INT32_MAX)
-        throw profiles::ConversionError(notAWholeNumber(ansi, codePage));
+        throw text::ConversionError(notAWholeNumber(ansi, codePage));
     return static_cast<std::int32_t>(value);
 }
 

@@ -12,7 +12,7 @@ bool isBlank(std::string_view text) { return exchange::trimValue(text).empty(); 
 }  // namespace
 
 ActivityValues workOutActivity(const TimetableEntry& entry, WorkingLookups& lookups, const TemplateDates& dates,
-                               const exchange::AnsiCodePage& codePage)
+                               const text::AnsiCodePage& codePage)
 {
     ActivityValues v;
     if (const AssignmentRow* row = lookups.assignment(entry.asig, entry.codgrupo)) {

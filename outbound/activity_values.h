@@ -36,8 +36,8 @@ struct ActivityValues {
 };
 
 // Values start empty for every entry, so a missing row never carries the previous activity's values.
-// Throws profiles::ConversionError for a HORA that is not a whole number and for a slot time that is not hh:mm.
+// Throws text::ConversionError for a HORA that is not a whole number and for a slot time that is not hh:mm.
 ActivityValues workOutActivity(const TimetableEntry& entry, WorkingLookups& lookups, const TemplateDates& dates,
-                               const exchange::AnsiCodePage& codePage);
+                               const text::AnsiCodePage& codePage);
 
 }  // namespace outbound

@@ -1,7 +1,7 @@
 // Clock-time texts back to minutes, with the conversion error Horvane's users know from the old converter.
 #include "outbound/clock_text.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <limits>
 
@@ -33,12 +33,12 @@ std::optional<std::int32_t> parseWholeNumber(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
-std::string notAWholeNumberMessage(std::string_view ansi, const exchange::AnsiCodePage& codePage)
+std::string notAWholeNumberMessage(std::string_view ansi, const text::AnsiCodePage& codePage)
 {
     return "'" + codePage.toUtf8(ansi) + "' no es un valor entero válido";
 }
 
-int clockTextToMinutes(std::string_view ansi, const exchange::AnsiCodePage& codePage)
+int clockTextToMinutes(std::string_view ansi, const text::AnsiCodePage& codePage)
 {
     std::string text(ansi);
     if (text.size() < 5)
@@ -46,7 +46,7 @@ int clockTextToMinutes(std::string_view ansi, const exchange::AnsiCodePage& code
     const auto part = [&](std::string_view digits) {
         const auto value = parseWholeNumber(digits);
         if (!value)
-            throw profiles::ConversionError(notAWholeNumberMessage(digits, codePage));
+            throw text::ConversionError(notAWholeNumberMessage(digits, codePage));
         return *value;
     };
     const std::string_view whole(text);

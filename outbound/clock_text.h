@@ -15,12 +15,12 @@ namespace outbound {
 std::optional<std::int32_t> parseWholeNumber(std::string_view text);
 
 // "'%s' no es un valor entero válido" for the ANSI text that did not convert (UTF-8).
-std::string notAWholeNumberMessage(std::string_view ansi, const exchange::AnsiCodePage& codePage);
+std::string notAWholeNumberMessage(std::string_view ansi, const text::AnsiCodePage& codePage);
 
 // Minutes after midnight of an hh:mm text: one "0" goes in front of a text shorter than 5 characters,
 // then the hours are its first two characters and the minutes its last two ("" gives 0).
-// Throws profiles::ConversionError naming the two characters that are not a whole number ("9:5": ":5").
-int clockTextToMinutes(std::string_view ansi, const exchange::AnsiCodePage& codePage);
+// Throws text::ConversionError naming the two characters that are not a whole number ("9:5": ":5").
+int clockTextToMinutes(std::string_view ansi, const text::AnsiCodePage& codePage);
 
 // The day's text followed by the slot number in decimal, no separator: "1" and 10 give "110".
 std::string slotKey(std::string_view dayText, std::int64_t slot);

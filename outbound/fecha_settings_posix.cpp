@@ -38,7 +38,7 @@ bool isAscii(const std::string& text)
 
 }  // namespace
 
-std::string currentFecha(const exchange::AnsiCodePage& codePage)
+std::string currentFecha(const text::AnsiCodePage& codePage)
 {
     const std::time_t now = std::time(nullptr);
     std::tm moment{};

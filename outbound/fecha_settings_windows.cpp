@@ -7,7 +7,7 @@
 
 namespace outbound {
 
-std::string currentFecha(const exchange::AnsiCodePage& codePage)
+std::string currentFecha(const text::AnsiCodePage& codePage)
 {
     SYSTEMTIME now;
     GetLocalTime(&now);

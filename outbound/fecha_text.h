@@ -26,6 +26,6 @@ std::string formatFecha(const std::tm& moment, std::string_view dateFormat, std:
 // On Windows the short date and long time formats of the user's settings; elsewhere the date (D_FMT, with
 // a four-digit year) and time (T_FMT) representations of the LC_TIME locale of the environment, or the
 // fallback patterns above for the C locale and for a locale that is not installed.
-std::string currentFecha(const exchange::AnsiCodePage& codePage);
+std::string currentFecha(const text::AnsiCodePage& codePage);
 
 }  // namespace outbound

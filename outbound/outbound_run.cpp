@@ -10,8 +10,8 @@
 #include "outbound/timetable_document.h"
 #include "outbound/timetable_entries.h"
 #include "outbound/working_lookups.h"
-#include "profiles/conversion_error.h"
-#include "tables/table_errors.h"
+#include "text/conversion_error.h"
+#include "dbf/table_errors.h"
 #include "tables/working_tables.h"
 
 #include <algorithm>
@@ -41,7 +41,7 @@ OpenTables openWorkingTables(const tables::WorkingTables& store)
     for (const std::string_view name : workingTableOrder) {
         if (!store.exists(name)) {
             const std::u8string folder = store.directory().u8string();
-            throw profiles::ConversionError("No existe la tabla " + std::string(name) + ".DBF en la carpeta " +
+            throw text::ConversionError("No existe la tabla " + std::string(name) + ".DBF en la carpeta " +
                                             std::string(folder.begin(), folder.end()));
         }
         open.tables.push_back(store.open(name, tables::OpenMode::Exclusive));
@@ -49,11 +49,11 @@ OpenTables openWorkingTables(const tables::WorkingTables& store)
     return open;
 }
 
-exchange::ExchangeDocument loadExchangeDocument(const std::filesystem::path& file, const exchange::AnsiCodePage& cp)
+exchange::ExchangeDocument loadExchangeDocument(const std::filesystem::path& file, const text::AnsiCodePage& cp)
 {
     exchange::ExchangeDocument document = exchange::ExchangeDocument::load(file, cp);
     if (!document.loaded())
-        throw profiles::ConversionError(document.loadProblem());
+        throw text::ConversionError(document.loadProblem());
     return document;
 }
 
@@ -90,7 +90,7 @@ void checkAcademicYear(const exchange::ExchangeDocument& document, const std::st
 // A placed entry's joins that failed. A duty (guardia, biblioteca...) has no subject or group by nature;
 // a lesson without them, or any entry without its slot, reaches the result with empty values.
 void reportMissingJoins(const TimetableEntry& entry, const ActivityValues& values, const std::string& teacher,
-                        std::size_t position, const exchange::AnsiCodePage& cp, OutboundReport& report)
+                        std::size_t position, const text::AnsiCodePage& cp, OutboundReport& report)
 {
     const std::string group = "SOLUC, profesor " + cp.toUtf8(teacher);
     const std::string name = cp.toUtf8(entry.asig) + (entry.codgrupo.empty() ? "" : " / " + cp.toUtf8(entry.codgrupo));
@@ -119,16 +119,16 @@ OutboundResult runOutbound(const OutboundRequest& request)
     std::error_code ec;
     if (request.document.empty() || !std::filesystem::is_regular_file(request.document, ec))
         return {OutboundOutcome::NoDocument, {}};
-    const exchange::AnsiCodePage& cp = request.codePage ? *request.codePage : exchange::AnsiCodePage::user();
+    const text::AnsiCodePage& cp = request.codePage ? *request.codePage : text::AnsiCodePage::user();
 
     // A file that is not an exchange document is refused before any table is opened.
     if (const auto refusal = exchange::checkDeclaredEncoding(request.document).refusal)
-        throw profiles::ConversionError(*refusal);
+        throw text::ConversionError(*refusal);
     profiles::report(request.progress, "leyendo el documento", 0, 0);
     exchange::ExchangeDocument document = loadExchangeDocument(request.document, cp);
     const std::optional<std::string> firstChildText = document.firstDataBlockChildText();
     if (!firstChildText)
-        throw profiles::ConversionError("El documento elegido no tiene datos dentro de BLOQUE_DATOS");
+        throw text::ConversionError("El documento elegido no tiene datos dentro de BLOQUE_DATOS");
 
     refuseReadOnlyResult(resultFileFor(request.document));
 

@@ -37,7 +37,7 @@ struct OutboundRequest {
     std::filesystem::path document;
     std::filesystem::path workingDirectory;
     const profiles::Profile* profile = nullptr;
-    const exchange::AnsiCodePage* codePage = nullptr;  // the user's when null
+    const text::AnsiCodePage* codePage = nullptr;  // the user's when null
     // The result's "fecha" (ANSI); the moment of the run in the user's regional settings when unset.
     std::optional<std::string> fixedFecha;
     profiles::Progress* progress = nullptr;  // told the teacher under way, when given
@@ -51,7 +51,7 @@ struct OutboundResult {
 // The result document's path: "ResultadoHorvan" followed by the document's file name, beside it.
 std::filesystem::path resultFileFor(const std::filesystem::path& document);
 
-// Throws profiles::ConversionError for a document that did not load and every error of the run;
+// Throws text::ConversionError for a document that did not load and every error of the run;
 // no result file is then written and an earlier one stays intact.
 OutboundResult runOutbound(const OutboundRequest& request);
 

@@ -1,7 +1,8 @@
 // The result document's place checked and cleaned before the run writes it.
 #include "outbound/result_file_checks.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
+#include "text/path_text.h"
 
 #include <string>
 #include <system_error>
@@ -9,12 +10,6 @@
 
 namespace outbound {
 namespace {
-
-std::string utf8(const std::filesystem::path& p)
-{
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
 
 // The saver names its temporary file "." + the result's name + "." + hexadecimal digits + ".tmp".
 bool isTemporaryOf(const std::string& name, const std::string& resultName)
@@ -36,17 +31,17 @@ void refuseReadOnlyResult(const std::filesystem::path& result)
     if (ec || !std::filesystem::is_regular_file(status)) return;
     // By its permissions, not by a trial: an administrator may write anything, and would replace it silently.
     if ((status.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none)
-        throw profiles::ConversionError("El documento de resultado " + utf8(result) + " es de solo lectura");
+        throw text::ConversionError("El documento de resultado " + text::utf8Path(result) + " es de solo lectura");
 }
 
 void removeStaleTemporaryResults(const std::filesystem::path& result)
 {
-    const std::string resultName = utf8(result.filename());
+    const std::string resultName = text::utf8Path(result.filename());
     std::vector<std::filesystem::path> stale;
     std::error_code ec;
     const std::filesystem::path folder = result.parent_path().empty() ? "." : result.parent_path();
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (isTemporaryOf(utf8(it->path().filename()), resultName) && it->is_regular_file(ec) && !it->is_symlink(ec))
+        if (isTemporaryOf(text::utf8Path(it->path().filename()), resultName) && it->is_regular_file(ec) && !it->is_symlink(ec))
             stale.push_back(it->path());
     for (const auto& file : stale) std::filesystem::remove(file, ec);
 }

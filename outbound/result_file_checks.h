@@ -6,7 +6,7 @@
 
 namespace outbound {
 
-// Throws profiles::ConversionError "El documento de resultado X es de solo lectura" when an earlier result
+// Throws text::ConversionError "El documento de resultado X es de solo lectura" when an earlier result
 // that nobody may write stands at `result`: it is not replaced behind its owner's back.
 void refuseReadOnlyResult(const std::filesystem::path& result);
 

@@ -2,7 +2,7 @@
 // returns it, so the grouping and the reads give what the filter and the field reads gave.
 #include "outbound/timetable_entries.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <optional>
 
@@ -14,7 +14,7 @@ std::optional<int> fieldOrError(tables::DbfTable& table, std::string_view name, 
 {
     try {
         return table.fieldIndex(name);
-    } catch (const profiles::ConversionError& e) {
+    } catch (const text::ConversionError& e) {
         error = e.what();
         return std::nullopt;
     }
@@ -26,7 +26,7 @@ WholeNumberField readWholeNumber(tables::DbfTable& table, std::optional<int> fie
         return {0, missing};
     try {
         return {table.wholeValue(*field), {}};
-    } catch (const profiles::ConversionError& e) {
+    } catch (const text::ConversionError& e) {
         return {0, e.what()};
     }
 }
@@ -48,7 +48,7 @@ std::string readDayText(tables::DbfTable& table, std::optional<int> field, const
 std::int64_t WholeNumberField::get() const
 {
     if (!error.empty())
-        throw profiles::ConversionError(error);
+        throw text::ConversionError(error);
     return value;
 }
 
@@ -86,7 +86,7 @@ TimetableEntries::TimetableEntries(tables::DbfTable& soluc)
 std::span<const TimetableEntry> TimetableEntries::of(std::string_view abrev) const
 {
     if (!missingProf_.empty())
-        throw profiles::ConversionError(missingProf_);
+        throw text::ConversionError(missingProf_);
     const auto it = byTeacher_.find(abrev);
     if (it == byTeacher_.end())
         return {};
@@ -96,7 +96,7 @@ std::span<const TimetableEntry> TimetableEntries::of(std::string_view abrev) con
 void TimetableEntries::checkPlacedEntryFields() const
 {
     if (!missingPlacedField_.empty())
-        throw profiles::ConversionError(missingPlacedField_);
+        throw text::ConversionError(missingPlacedField_);
 }
 
 }  // namespace outbound

@@ -2,7 +2,7 @@
 // filter "PROF= 'abbreviation'" would show it.
 #pragma once
 
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <cstdint>
 #include <span>
@@ -18,7 +18,7 @@ namespace outbound {
 struct WholeNumberField {
     std::int64_t value = 0;
     std::string error;  // UTF-8; empty when value holds the number
-    std::int64_t get() const;  // throws profiles::ConversionError(error) when there is one
+    std::int64_t get() const;  // throws text::ConversionError(error) when there is one
 };
 
 struct TimetableEntry {

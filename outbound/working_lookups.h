@@ -3,7 +3,7 @@
 #pragma once
 
 #include "outbound/first_match_map.h"
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <optional>
 #include <string>

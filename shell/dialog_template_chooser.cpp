@@ -5,20 +5,16 @@
 
 namespace shell {
 
-DialogTemplateChooser::DialogTemplateChooser(QWidget* owner, const exchange::AnsiCodePage& codePage)
-    : owner_(owner), codePage_(codePage)
-{
-}
+DialogTemplateChooser::DialogTemplateChooser(QWidget* owner) : owner_(owner) {}
 
-std::string DialogTemplateChooser::chooseTemplate(const std::filesystem::path& document)
+std::string DialogTemplateChooser::chooseTemplate(const inbound::TimeTemplates& offered)
 {
-    TPlantillas Plantillas(document, codePage_, owner_);
+    TPlantillas Plantillas(offered, owner_);
     if (helpHandler_)
         QObject::connect(&Plantillas, &TPlantillas::helpRequested, helpHandler_);
     // The modal result is of no interest: closing by any way yields the code on display.
     Plantillas.exec();
-    // Trimmed where the run checks the answer against the document's codes.
-    return codePage_.fromUtf8(Plantillas.plantillaElegida().toStdString());
+    return Plantillas.plantillaElegida().toStdString();
 }
 
 }  // namespace shell

@@ -1,8 +1,7 @@
 // The window's way of asking for the time template: the dialog "Plantillas Horarias", shown modally.
 #pragma once
 
-#include "exchange/ansi_text.h"
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 
 #include <functional>
 
@@ -12,18 +11,17 @@ namespace shell {
 
 class DialogTemplateChooser : public inbound::TemplateChooser {
 public:
-    // The dialog is owned by `owner` while shown; its values are read as text of `codePage`.
-    explicit DialogTemplateChooser(QWidget* owner, const exchange::AnsiCodePage& codePage = exchange::AnsiCodePage::user());
+    // The dialog is owned by `owner` while shown.
+    explicit DialogTemplateChooser(QWidget* owner);
 
     // F1 in the dialog calls `handler` with the help topic.
     void setHelpHandler(std::function<void(int topic)> handler) { helpHandler_ = std::move(handler); }
 
-    // Shows the dialog for `document` until it closes; the code on display as ANSI text.
-    std::string chooseTemplate(const std::filesystem::path& document) override;
+    // Shows the dialog with `offered` until it closes; the code on display, trimmed.
+    std::string chooseTemplate(const inbound::TimeTemplates& offered) override;
 
 private:
     QWidget* owner_;
-    const exchange::AnsiCodePage& codePage_;
     std::function<void(int)> helpHandler_;
 };
 

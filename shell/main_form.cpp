@@ -4,7 +4,7 @@
 
 #include "app/ini_file.h"
 #include "app/conversions.h"
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 #include "shell/embedding.h"
 #include "shell/help_topics.h"
 #include "shell/help_window.h"
@@ -34,12 +34,12 @@ public:
     {
     }
 
-    std::string chooseTemplate(const std::filesystem::path& document) override
+    std::string chooseTemplate(const inbound::TimeTemplates& offered) override
     {
         if (!chooser_)
-            throw profiles::ConversionError("La elección de la plantilla horaria no está disponible");
+            throw text::ConversionError("La elección de la plantilla horaria no está disponible");
         person_.setBusy(false);
-        chosen_ = chooser_->chooseTemplate(document);
+        chosen_ = chooser_->chooseTemplate(offered);
         person_.setBusy(true);
         return chosen_;
     }
@@ -150,7 +150,7 @@ void TMForm::FormClose()
         return;
     try {
         app::writeIniValue(places_.horvaneIni, "Transformadores", "Transformado", std::to_string(resultFlag_));
-    } catch (const profiles::ConversionError& error) {
+    } catch (const text::ConversionError& error) {
         // The close goes on: Horvane finds the flag it had, and the person knows why.
         person_->showError(std::string(error.what()) + ".");
     }
@@ -170,7 +170,7 @@ void TMForm::guarded(Body&& body)
     running_ = true;
     try {
         body();
-    } catch (const profiles::ConversionError& error) {
+    } catch (const text::ConversionError& error) {
         person_->setBusy(false);
         person_->showError(std::string(error.what()) + ".");
     } catch (const std::exception& error) {

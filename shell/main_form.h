@@ -5,7 +5,7 @@
 #include "app/command_line.h"
 #include "app/conversions.h"
 #include "app/places.h"
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 #include "outbound/outbound_run.h"
 #include "profiles/profile.h"
 #include "shell/person.h"
@@ -48,7 +48,7 @@ public:
     void FormCreate(const app::CommandLine& commandLine);
 
     const std::filesystem::path& archivoXML() const { return ArchivoXML; }
-    const std::string& plantillaElegida() const { return PlantillaElegida; }  // ANSI text
+    const std::string& plantillaElegida() const { return PlantillaElegida; }  // as chosen, UTF-8
     std::int32_t resultFlag() const { return resultFlag_; }
     bool embeddedMode() const { return embedded_; }
     bool insideHost() const { return host_ != nullptr; }

@@ -1,7 +1,7 @@
 // How the window lets the inbound run ask for the time template.
 #pragma once
 
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 
 #include <QWidget>
 

@@ -72,8 +72,8 @@ QString trimControls(const QString& text)
 
 }  // namespace
 
-TPlantillas::TPlantillas(std::filesystem::path archivoXML, const exchange::AnsiCodePage& codePage, QWidget* owner)
-    : QDialog(owner), archivoXML_(std::move(archivoXML)), codePage_(codePage)
+TPlantillas::TPlantillas(inbound::TimeTemplates offered, QWidget* owner)
+    : QDialog(owner), offered_(std::move(offered))
 {
     setObjectName("Plantillas");
     setWindowTitle("Plantillas Horarias");
@@ -137,28 +137,16 @@ TPlantillas::TPlantillas(std::filesystem::path archivoXML, const exchange::AnsiC
 
 TPlantillas::~TPlantillas() = default;
 
-QString TPlantillas::shown(const exchange::Record& record, std::size_t position) const
-{
-    return QString::fromStdString(codePage_.toUtf8(record.untrimmedText(position)));
-}
-
 void TPlantillas::FormActivate()
 {
-    // The records point into the document: let go of them before the document they came from.
-    templates_.clear();
-    slots_.clear();
-    document_.reset();
-    document_.emplace(exchange::ExchangeDocument::load(archivoXML_, codePage_));
-    templates_ = document_->records("JORNADAS_ESCOLARES");
-    slots_ = document_->records("TRAMOS_HORARIOS");
-
+    const auto& templates = offered_.templates;
     {
         // Filling and selecting must not raise the change handler: it runs once, below.
         const QSignalBlocker quiet(ComboBoxPlantilla);
-        if (templates_.size() > 1) {
+        if (templates.size() > 1) {
             ComboBoxPlantilla->clear();
-            for (const exchange::Record& record : templates_)
-                ComboBoxPlantilla->addItem(shown(record, 0));
+            for (const inbound::TimeTemplate& offer : templates)
+                ComboBoxPlantilla->addItem(QString::fromStdString(offer.writtenCode));
         }
         ComboBoxPlantilla->setCurrentIndex(0);
     }
@@ -172,24 +160,25 @@ void TPlantillas::ComboBoxPlantillaChange()
     LabelNombre->setToolTip({});
     LabelPlanFec1->setText("-");
     LabelPlanFec2->setText("-");
-    if (templates_.size() > 1) {
+    if (offered_.templates.size() > 1) {
         // When codes repeat, the last record with the code is the one that stays shown.
-        for (const exchange::Record& record : templates_) {
-            if (shown(record, 0) == code) {
-                LabelNombre->setText(shown(record, 1));
-                LabelNombre->setToolTip(shown(record, 1));
-                LabelPlanFec1->setText(shown(record, 2));
-                LabelPlanFec2->setText(shown(record, 3));
+        for (const inbound::TimeTemplate& offer : offered_.templates) {
+            if (QString::fromStdString(offer.writtenCode) == code) {
+                const QString name = QString::fromStdString(offer.writtenName);
+                LabelNombre->setText(name);
+                LabelNombre->setToolTip(name);
+                LabelPlanFec1->setText(QString::fromStdString(offer.writtenFirstDay));
+                LabelPlanFec2->setText(QString::fromStdString(offer.writtenLastDay));
             }
         }
     }
-    if (slots_.size() > 1) {
+    if (offered_.timeSlots.size() > 1) {
         ListBox1->clear();
-        for (const exchange::Record& record : slots_) {
+        for (const inbound::TimeSlot& slot : offered_.timeSlots) {
             // The step passes over slots with fewer than two values; so does the list.
-            if (record.size() < 2 || shown(record, 4) != code)
+            if (!slot.named || QString::fromStdString(slot.templateCode) != code)
                 continue;
-            auto* item = new QListWidgetItem(shown(record, 1), ListBox1);
+            auto* item = new QListWidgetItem(QString::fromStdString(slot.name), ListBox1);
             item->setSizeHint({0, kSlotItemHeight});
         }
     }

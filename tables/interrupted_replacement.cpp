@@ -2,22 +2,17 @@
 // staging folders of runs that ended without cleaning up are removed.
 #include "tables/working_tables.h"
 
-#include "profiles/conversion_error.h"
-#include "tables/native_file.h"
+#include "text/conversion_error.h"
+#include "dbf/native_file.h"
 #include "tables/replacement_journal.h"
 #include "tables/table_backups.h"
+#include "text/path_text.h"
 
 #include <system_error>
 #include <vector>
 
 namespace tables {
 namespace {
-
-std::string utf8(const std::filesystem::path& p)
-{
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
 
 bool present(const std::filesystem::path& p)
 {
@@ -31,17 +26,17 @@ std::string undoJournaledReplacement(const std::filesystem::path& live)
     if (!contents) {
         // A journal is renamed into place only once written whole, so this one was damaged on the disk
         // and its moves are unknown. The old tables of that run, if any, are in its dated folder.
-        if (!journal::remove(live)) throw profiles::ConversionError("No se puede escribir en la carpeta " + utf8(live));
+        if (!journal::remove(live)) throw text::ConversionError("No se puede escribir en la carpeta " + text::utf8Path(live));
         return "Una conversión anterior no terminó y su registro está dañado; revise las tablas de trabajo (las "
                "anteriores a ella pueden estar en la carpeta "
-            + utf8(backups::root(live)) + ")";
+            + text::utf8Path(backups::root(live)) + ")";
     }
     if (contents->committed) {
         // Every move had been made: the replacement is completed, never undone, so that what Horvane
         // has done with the new tables since is kept.
         const journal::RedoResult redo = journal::redoMoves(contents->moves);
         if (!redo.complete || !journal::remove(live))
-            throw profiles::ConversionError("No se puede escribir en la carpeta " + utf8(live));
+            throw text::ConversionError("No se puede escribir en la carpeta " + text::utf8Path(live));
         std::error_code ec;
         if (std::filesystem::is_directory(contents->asideFolder, ec) && !std::filesystem::is_empty(contents->asideFolder, ec))
             backups::recordAsNewest(contents->asideFolder);
@@ -51,19 +46,19 @@ std::string undoJournaledReplacement(const std::filesystem::path& live)
     }
     const journal::UndoResult undo = journal::undoMoves(contents->moves);
     if (!undo.complete)
-        throw profiles::ConversionError(
+        throw text::ConversionError(
             "Una conversión anterior se interrumpió mientras reemplazaba las tablas de trabajo y no se han podido "
             "devolver todas a su sitio; las tablas anteriores están en la carpeta "
-            + utf8(contents->asideFolder));
-    if (!journal::remove(live)) throw profiles::ConversionError("No se puede escribir en la carpeta " + utf8(live));
+            + text::utf8Path(contents->asideFolder));
+    if (!journal::remove(live)) throw text::ConversionError("No se puede escribir en la carpeta " + text::utf8Path(live));
     removeFile(contents->asideFolder);  // when empty
     if (!undo.changedSince.empty()) {
         std::string names;
-        for (const auto& file : undo.changedSince) names += (names.empty() ? "" : ", ") + utf8(file.filename());
+        for (const auto& file : undo.changedSince) names += (names.empty() ? "" : ", ") + text::utf8Path(file.filename());
         return "Una conversión anterior se interrumpió mientras reemplazaba las tablas de trabajo; se han devuelto "
                "a su sitio las tablas que había antes de ella, salvo " + names
             + ", que otro programa ha cambiado después y se ha dejado como está (la anterior está en la carpeta "
-            + utf8(contents->asideFolder) + ")";
+            + text::utf8Path(contents->asideFolder) + ")";
     }
     if (undo.movedBack == 0) return {};
     return "Una conversión anterior se interrumpió mientras reemplazaba las tablas de trabajo; se han devuelto a "
@@ -79,7 +74,7 @@ std::string recoverInterruptedReplacement(const RunLock& lock)
     if (!std::filesystem::is_directory(live, ec)) return {};
     // Moving tables into a linked folder, or pruning it, would reach whatever it points to.
     if (std::filesystem::is_symlink(backups::root(live), ec))
-        throw profiles::ConversionError("La carpeta " + utf8(backups::root(live))
+        throw text::ConversionError("La carpeta " + text::utf8Path(backups::root(live))
                                         + " es un enlace y no se sigue; cámbiela por una carpeta y vuelva a intentarlo");
 
     // Never renamed into place, so no move had begun.

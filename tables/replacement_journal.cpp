@@ -1,7 +1,7 @@
 // The replacement journal: a small text file of the moves, paths relative to the working directory.
 #include "tables/replacement_journal.h"
 
-#include "tables/native_file.h"
+#include "dbf/native_file.h"
 
 #include <set>
 #include <sstream>
@@ -66,7 +66,7 @@ std::filesystem::path file(const std::filesystem::path& live) { return live / ".
 
 std::filesystem::path partialFile(const std::filesystem::path& live) { return live / ".tessaro-replacement.journal.new"; }
 
-bool write(const ReplacementPlan& plan, bool committed)
+bool write(const ReplacementPlan& plan, bool committed, std::error_code* cause)
 {
     const std::filesystem::path& live = plan.liveDirectory;
     std::string text(kFirstLine);
@@ -86,8 +86,9 @@ bool write(const ReplacementPlan& plan, bool committed)
     {
         NativeFile out(partial, NativeFile::Mode::CreateTruncate);
         ok = out.isOpen() && out.writeAt(0, text.data(), text.size()) && out.sync();
+        if (!ok && cause) *cause = out.lastError();
     }
-    ok = ok && renamePath(partial, file(live)) && syncDirectory(live);
+    ok = ok && renamePath(partial, file(live), cause) && syncDirectory(live, cause);
     if (!ok) {
         removeFile(partial);
         // A first journal that may not have reached the disk is withdrawn; a committed one never replaces

@@ -5,6 +5,7 @@
 #include "tables/table_replacement.h"
 
 #include <filesystem>
+#include <system_error>
 #include <optional>
 #include <vector>
 
@@ -16,8 +17,8 @@ std::filesystem::path partialFile(const std::filesystem::path& liveDirectory);
 
 // Writes the plan's moves (with the fingerprints of the staged files) and syncs them to the disk; false when
 // it could not (nothing is left behind). `committed`: every move has been carried out, so a later start
-// completes the replacement instead of undoing it.
-bool write(const ReplacementPlan& plan, bool committed = false);
+// completes the replacement instead of undoing it. `cause`, if given, gets the system's reason for a failure.
+bool write(const ReplacementPlan& plan, bool committed = false, std::error_code* cause = nullptr);
 
 struct Contents {
     std::filesystem::path asideFolder;

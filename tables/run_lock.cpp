@@ -1,8 +1,9 @@
 // The run lock over NativeFile's advisory lock.
 #include "tables/run_lock.h"
 
-#include "profiles/conversion_error.h"
-#include "tables/native_file.h"
+#include "text/conversion_error.h"
+#include "dbf/native_file.h"
+#include "text/path_text.h"
 
 #include <thread>
 
@@ -10,12 +11,6 @@ namespace tables {
 namespace {
 
 enum class Attempt { Held, Busy, Unavailable };
-
-std::string utf8(const std::filesystem::path& p)
-{
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
 
 bool present(const std::filesystem::path& p)
 {
@@ -31,7 +26,7 @@ Attempt tryLockFile(const std::filesystem::path& directory, std::unique_ptr<Nati
     if (!file->isOpen() && file->error() != NativeFile::Error::Link)
         file = std::make_unique<NativeFile>(path, NativeFile::Mode::Read, refuseLinks);  // a read-only directory
     if (file->error() == NativeFile::Error::Link)
-        throw profiles::ConversionError("No se puede bloquear la carpeta de trabajo: " + utf8(path)
+        throw text::ConversionError("No se puede bloquear la carpeta de trabajo: " + text::utf8Path(path)
                                         + " es un enlace y no se sigue; bórrelo y vuelva a intentarlo");
     std::error_code ec;
     if (file->isOpen() && !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) {
@@ -44,8 +39,8 @@ Attempt tryLockFile(const std::filesystem::path& directory, std::unique_ptr<Nati
         // Without a lock file nothing can be written here either; with one we cannot open, two runs
         // would work unlocked side by side.
         if (!present(path)) return Attempt::Unavailable;
-        throw profiles::ConversionError("No se puede bloquear la carpeta de trabajo: no se puede abrir el archivo "
-                                        + utf8(path));
+        throw text::ConversionError("No se puede bloquear la carpeta de trabajo: no se puede abrir el archivo "
+                                        + text::utf8Path(path));
     }
     if (!file->tryLock(true)) return Attempt::Busy;
     // The holder before us removed the file after we opened it: the lock we took guards nothing.
@@ -81,8 +76,8 @@ RunLock RunLock::acquire(const std::filesystem::path& directory, std::chrono::mi
         const Attempt attempt = tryLockFile(directory, file);
         if (attempt != Attempt::Busy) return RunLock(directory, std::move(file));
         if (std::chrono::steady_clock::now() >= deadline)
-            throw profiles::ConversionError("No se puede empezar porque otra conversión está en curso en la carpeta "
-                                            + utf8(directory) + "; espere a que termine y vuelva a intentarlo");
+            throw text::ConversionError("No se puede empezar porque otra conversión está en curso en la carpeta "
+                                            + text::utf8Path(directory) + "; espere a que termine y vuelva a intentarlo");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }

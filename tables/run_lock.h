@@ -13,7 +13,7 @@ class NativeFile;
 
 class RunLock {
 public:
-    // Takes the lock, waiting up to `wait` for a run that holds it to end; throws profiles::ConversionError
+    // Takes the lock, waiting up to `wait` for a run that holds it to end; throws text::ConversionError
     // "No se puede empezar porque otra conversión está en curso en la carpeta ..." when it does not.
     // Where no lock file can be made (a missing or read-only directory) nothing is held: nothing can be
     // written there either, and the run reports that in its own words. A lock file that exists but cannot

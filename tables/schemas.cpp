@@ -1,6 +1,8 @@
 // The schemas of the nine tables the inbound run writes: fields in order, types, widths, the ORDEN index.
 #include "tables/working_tables.h"
 
+#include <stdexcept>
+
 namespace tables::schema {
 namespace {
 
@@ -97,6 +99,13 @@ const std::vector<const TableSchema*>& all()
     static const std::vector<const TableSchema*> s{&asignomt(), &proft(),      &aulat(),       &cursost(), &grupost(),
                                                    &asigt(),    &diashorast(), &diashorast2(), &periodos()};
     return s;
+}
+
+std::size_t widthOf(const TableSchema& table, std::string_view field)
+{
+    for (const FieldDef& f : table.fields)
+        if (f.name == field) return static_cast<std::size_t>(f.width);
+    throw std::logic_error("the table " + table.name + " has no field " + std::string(field));
 }
 
 }  // namespace tables::schema

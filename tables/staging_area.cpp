@@ -1,22 +1,17 @@
 // The staging folder of an all-or-nothing run, and its commit through a planned replacement.
-#include "tables/native_file.h"
+#include "dbf/native_file.h"
 #include "tables/table_backups.h"
-#include "tables/table_errors.h"
+#include "dbf/table_errors.h"
 #include "tables/table_replacement.h"
 #include "tables/working_tables.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
+#include "text/path_text.h"
 
 #include <system_error>
 
 namespace tables {
 namespace {
-
-std::string utf8(const std::filesystem::path& p)
-{
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
 
 // Tables are the *.DBF files directly in the working directory; Horvane never looks into subfolders.
 std::filesystem::path stagingFolder(const std::filesystem::path& live)
@@ -31,8 +26,10 @@ std::filesystem::path makeStagingFolder(const std::filesystem::path& live)
         throw tables::errors::missingWorkingDirectory(live);
     const std::filesystem::path folder = stagingFolder(live);
     // Left by an earlier process that had the same id (recovery removes the others).
-    if (!removeTree(folder) || !makeDirectories(folder))
-        throw profiles::ConversionError("No se puede escribir en la carpeta de las tablas de trabajo " + utf8(live));
+    std::error_code cause;
+    if (!removeTree(folder, &cause) || !makeDirectories(folder, &cause))
+        throw text::ConversionError(tables::errors::withCause(
+            "No se puede escribir en la carpeta de las tablas de trabajo " + text::utf8Path(live), cause));
     return folder;
 }
 
@@ -51,7 +48,7 @@ StagingArea::~StagingArea()
 std::filesystem::path StagingArea::commit(const std::vector<std::string>& tables, const std::vector<std::string>& alsoDelete,
                                           const std::vector<std::string>& keepLiveIndex)
 {
-    if (committed_) throw profiles::ConversionError("Las tablas de trabajo ya se han reemplazado");
+    if (committed_) throw text::ConversionError("Las tablas de trabajo ya se han reemplazado");
     const std::filesystem::path& live = live_.directory();
     const ReplacementPlan plan =
         planReplacement(live, staging_.directory(), backups::newFolder(live), tables, alsoDelete, keepLiveIndex);

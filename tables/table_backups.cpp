@@ -1,7 +1,7 @@
 // Dated backup folders of replaced tables, and keeping only the last few.
 #include "tables/table_backups.h"
 
-#include "tables/native_file.h"
+#include "dbf/native_file.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,11 +1,13 @@
 // The final step of an all-or-nothing run: the staged tables take the place of the live ones.
 #include "tables/table_replacement.h"
 
-#include "profiles/conversion_error.h"
-#include "tables/file_names.h"
-#include "tables/native_file.h"
+#include "text/conversion_error.h"
+#include "dbf/file_names.h"
+#include "dbf/native_file.h"
 #include "tables/replacement_journal.h"
-#include "tables/table_errors.h"
+#include "dbf/table_errors.h"
+#include "text/path_text.h"
+#include "text/ascii_case.h"
 
 #include <algorithm>
 #include <system_error>
@@ -15,7 +17,7 @@ namespace {
 
 bool contains(const std::vector<std::string>& names, std::string_view name)
 {
-    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return equalsIgnoringCase(n, name); });
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return text::equalIgnoringAsciiCase(n, name); });
 }
 
 std::string upper(std::string s)
@@ -23,12 +25,6 @@ std::string upper(std::string s)
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
-}
-
-std::string utf8(const std::filesystem::path& p)
-{
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
 }
 
 }  // namespace
@@ -46,7 +42,7 @@ ReplacementPlan planReplacement(const std::filesystem::path& live, const std::fi
     for (const std::string& table : tables) {
         const std::string name = upper(table);
         const auto stagedDbf = findIgnoringCase(staging / (name + ".DBF"));
-        if (!stagedDbf) throw profiles::ConversionError("No se ha preparado la tabla " + name + ".DBF");
+        if (!stagedDbf) throw text::ConversionError("No se ha preparado la tabla " + name + ".DBF");
         const auto stagedMdx = findIgnoringCase(staging / (name + ".MDX"));
         for (const auto& dbf : findAllIgnoringCase(live / (name + ".DBF"))) {
             plan.mustBeFree.push_back(dbf);
@@ -70,10 +66,10 @@ void executeReplacement(const ReplacementPlan& plan)
 {
     const std::filesystem::path& live = plan.liveDirectory;
     const auto failed = [&](const std::string& reason, bool restored) {
-        return profiles::ConversionError(
+        return text::ConversionError(
             "No se han podido reemplazar las tablas de trabajo (" + reason + "); "
             + (restored ? std::string("las tablas anteriores siguen en su sitio")
-                        : "algunas tablas anteriores han quedado en la carpeta " + utf8(plan.asideFolder)
+                        : "algunas tablas anteriores han quedado en la carpeta " + text::utf8Path(plan.asideFolder)
                               + " y volverán a su sitio la próxima vez que se abra el programa"));
     };
 
@@ -90,18 +86,19 @@ void executeReplacement(const ReplacementPlan& plan)
         {
             NativeFile staged(m.from, NativeFile::Mode::ReadWrite);
             if (!staged.isOpen() || !staged.sync())
-                throw failed(errors::cannotWrite(errors::displayName(m.from)).what(), true);
+                throw failed(errors::cannotWrite(errors::displayName(m.from), staged.lastError()).what(), true);
         }
         m.written = journal::fingerprintOf(m.from);
         if (!m.written) throw failed(errors::cannotRead(errors::displayName(m.from)).what(), true);
     }
     // 3. A folder for the old files, inside the working directory so that every move is a rename,
     //    and 4. the journal, before the first move.
-    const std::string cannotWriteFolder = "No se puede escribir en la carpeta " + utf8(live);
-    if (!makeDirectories(plan.asideFolder)) throw failed(cannotWriteFolder, true);
-    if (!journal::write(journaled)) {
+    const std::string cannotWriteFolder = "No se puede escribir en la carpeta " + text::utf8Path(live);
+    std::error_code cause;
+    if (!makeDirectories(plan.asideFolder, &cause)) throw failed(errors::withCause(cannotWriteFolder, cause), true);
+    if (!journal::write(journaled, false, &cause)) {
         removeFile(plan.asideFolder);
-        throw failed(cannotWriteFolder, true);
+        throw failed(errors::withCause(cannotWriteFolder, cause), true);
     }
 
     // 5. Old files aside, staged files in; the commit record is the moment the replacement is final.
@@ -109,17 +106,19 @@ void executeReplacement(const ReplacementPlan& plan)
     moves.insert(moves.end(), journaled.moveIn.begin(), journaled.moveIn.end());
     try {
         for (const FileMove& m : moves)
-            if (!renamePath(m.from, m.to))
-                throw profiles::ConversionError("No se puede mover el archivo " + utf8(m.from) + " a " + utf8(m.to.parent_path()));
+            if (!renamePath(m.from, m.to, &cause))
+                throw text::ConversionError(errors::withCause(
+                    "No se puede mover el archivo " + text::utf8Path(m.from) + " a " + text::utf8Path(m.to.parent_path()), cause));
         // The commit record: from here on a crash is completed at the next start, never undone, so that
         // whatever Horvane does with the new tables in between is kept.
-        if (!syncDirectory(plan.asideFolder) || !syncDirectory(live)) throw profiles::ConversionError(cannotWriteFolder);
-        if (!journal::write(journaled, true)) {
+        if (!syncDirectory(plan.asideFolder, &cause) || !syncDirectory(live, &cause))
+            throw text::ConversionError(errors::withCause(cannotWriteFolder, cause));
+        if (!journal::write(journaled, true, &cause)) {
             // What the disk says decides: a committed journal that reached it is completed at the next start.
             const auto onDisk = journal::read(live);
-            if (!onDisk || !onDisk->committed) throw profiles::ConversionError(cannotWriteFolder);
+            if (!onDisk || !onDisk->committed) throw text::ConversionError(errors::withCause(cannotWriteFolder, cause));
         }
-    } catch (const profiles::ConversionError& e) {
+    } catch (const text::ConversionError& e) {
         // 6. Undo, newest first; whatever cannot go back stays in the aside folder, never deleted,
         //    and the journal stays so that the next start puts it back.
         const bool restored = journal::undoMoves(moves).complete;

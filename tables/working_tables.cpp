@@ -1,8 +1,8 @@
 // The working table directory: file names matched without regard to case, the recreate procedure.
 #include "tables/working_tables.h"
 
-#include "tables/file_names.h"
-#include "tables/native_file.h"
+#include "dbf/file_names.h"
+#include "dbf/native_file.h"
 
 
 namespace tables {

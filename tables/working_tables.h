@@ -2,10 +2,11 @@
 // inbound run writes, the recreate procedure, and staging so that a run replaces the tables all at once.
 #pragma once
 
-#include "tables/dbf_table.h"
-#include "tables/field.h"
+#include "dbf/dbf_table.h"
+#include "dbf/field.h"
 #include "tables/run_lock.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ const TableSchema& diashorast2();  // with the index ORDEN on ORDEN
 const TableSchema& periodos();
 // All nine, in the order the inbound steps create them.
 const std::vector<const TableSchema*>& all();
+// The width of a field of one of them, for the steps that cut or compare text as the table keeps it.
+std::size_t widthOf(const TableSchema& table, std::string_view field);
 }  // namespace schema
 
 // The tables in one directory, their file names matched without regard to letter case.
@@ -81,7 +84,7 @@ private:
 // Puts right what a converter stopped part-way (killed, power cut) left in the working directory of
 // `lock`: a replacement of the tables that did not become final is undone, so the working tables are
 // all the ones from before it, and staging folders are removed. Returns a Spanish note for the person
-// when tables were put back, empty otherwise; throws profiles::ConversionError when some could not be.
+// when tables were put back, empty otherwise; throws text::ConversionError when some could not be.
 std::string recoverInterruptedReplacement(const RunLock& lock);
 // The same at a program's start: does nothing while another run holds the directory.
 std::string recoverInterruptedReplacement(const std::filesystem::path& directory);

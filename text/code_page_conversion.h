@@ -1,24 +1,28 @@
-// Conversion between UTF-8 and a Windows code page, with a hook for the input the code page has no
-// place for. The system's own converter does the work: iconv on POSIX, the code page API on Windows.
+// Single-byte code pages (the Windows ANSI ones, the DOS ones, ISO-8859-1) to and from UTF-8.
+// One rule on every platform, Windows' own: a byte the code page leaves undefined reads as the
+// control character of the same number (0x81 as U+0081), and that character writes back as the byte.
 #pragma once
 
-#include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
 namespace text {
 
-enum class Direction { AnsiToUtf8, Utf8ToAnsi };
+inline constexpr int kUtf8CodePage = 65001;
+inline constexpr int kLatin1CodePage = 28591;
 
-// Called where the converter cannot convert `rest`: appends a replacement to `out` and returns how many
-// bytes of `rest` it stands for (at least 1).
-using Substitute = std::function<std::size_t(std::string_view rest, std::string& out)>;
+// True when this platform converts the code page both ways.
+bool canConvert(int codePage);
 
-// True when the system converts the Windows code page `codePage` both ways.
-bool codePageKnown(int codePage);
+// True when the code page gives the byte a character of its own (every byte below 0x80 does).
+bool definesByte(int codePage, unsigned char byte);
 
-// Converts `in` with the calling thread's converter for the code page; never fails on input.
-std::string convertCodePage(int codePage, Direction direction, std::string_view in, const Substitute& substitute);
+// Bytes of the code page as UTF-8. A code page that cannot be converted reads every byte above
+// 0x7F as undefined.
+std::string toUtf8(int codePage, std::string_view bytes);
+
+// UTF-8 as bytes of the code page; a character the code page cannot hold, or bytes that are not
+// UTF-8, become "?".
+std::string fromUtf8(int codePage, std::string_view utf8);
 
 }  // namespace text

@@ -1,27 +1,39 @@
-// iconv converters, one per thread, code page and direction, kept open because opening one costs
-// far more than converting a value.
+// The system's code-page converter on POSIX: the C library's iconv. Converters are kept open, one
+// per thread, code page and direction, because opening one costs far more than converting a value.
+// glibc refuses the bytes a code page leaves undefined; the caller maps them as Windows does.
+#include "text/detail/system_code_page.h"
+
 #include "text/code_page_conversion.h"
 
 #include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
 
-namespace text {
+namespace text::detail {
 namespace {
 
 const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
+
+std::string iconvName(int codePage)
+{
+    if (codePage == kLatin1CodePage)
+        return "ISO-8859-1";
+    if (codePage == kUtf8CodePage)
+        return "UTF-8";
+    return "CP" + std::to_string(codePage);
+}
 
 class Converter {
 public:
     Converter(int codePage, Direction direction)
     {
-        const std::string ansi = codePage == 28591 ? std::string("ISO-8859-1") : "CP" + std::to_string(codePage);
-        cd_ = direction == Direction::AnsiToUtf8 ? iconv_open("UTF-8", ansi.c_str())
-                                                 : iconv_open(ansi.c_str(), "UTF-8");
+        const std::string bytes = iconvName(codePage);
+        cd_ = direction == Direction::ToUtf8 ? iconv_open("UTF-8", bytes.c_str()) : iconv_open(bytes.c_str(), "UTF-8");
     }
     ~Converter()
     {
@@ -46,48 +58,16 @@ iconv_t converterFor(int codePage, Direction direction)
     return slot->handle();
 }
 
-// Bytes Windows gives a character that the C library's tables leave undefined; Windows is the
-// reference, since Horvane and the regional system write these files there.
-struct WindowsOnlyByte {
-    int codePage;
-    char byte;
-    std::string_view utf8;
-};
-constexpr WindowsOnlyByte kWindowsOnlyBytes[] = {
-    {1255, '\xCA', "\xD6\xBA"},  // HEBREW POINT HOLAM HASER FOR VAV
-};
-
-// The caller's substitute, after the bytes above.
-Substitute withWindowsOnlyBytes(int codePage, Direction direction, const Substitute& substitute)
-{
-    return [codePage, direction, &substitute](std::string_view rest, std::string& out) -> std::size_t {
-        for (const auto& extra : kWindowsOnlyBytes) {
-            if (extra.codePage != codePage)
-                continue;
-            if (direction == Direction::AnsiToUtf8 && rest[0] == extra.byte) {
-                out += extra.utf8;
-                return 1;
-            }
-            if (direction == Direction::Utf8ToAnsi && rest.starts_with(extra.utf8)) {
-                out += extra.byte;
-                return extra.utf8.size();
-            }
-        }
-        return substitute(rest, out);
-    };
-}
-
 }  // namespace
 
-bool codePageKnown(int codePage)
+bool systemConverts(int codePage)
 {
-    return converterFor(codePage, Direction::AnsiToUtf8) != kInvalid
-        && converterFor(codePage, Direction::Utf8ToAnsi) != kInvalid;
+    return converterFor(codePage, Direction::ToUtf8) != kInvalid && converterFor(codePage, Direction::FromUtf8) != kInvalid;
 }
 
-std::string convertCodePage(int codePage, Direction direction, std::string_view in, const Substitute& callerSubstitute)
+// The calling thread's converter for the code page does the work.
+std::string systemConvert(int codePage, Direction direction, std::string_view in, const Substitute& substitute)
 {
-    const Substitute substitute = withWindowsOnlyBytes(codePage, direction, callerSubstitute);
     iconv_t cd = converterFor(codePage, direction);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
 
@@ -134,4 +114,4 @@ std::string convertCodePage(int codePage, Direction direction, std::string_view 
     return out;
 }
 
-}  // namespace text
+}  // namespace text::detail

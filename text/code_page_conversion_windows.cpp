@@ -1,6 +1,6 @@
-// Code page conversion through Windows' own tables (MultiByteToWideChar / WideCharToMultiByte), the
-// ones Horvane's tables and the regional system's files are written with. Self-contained on purpose.
-#include "text/code_page_conversion.h"
+// The system's code-page converter on Windows: its own tables (MultiByteToWideChar /
+// WideCharToMultiByte), the ones Horvane's tables and the regional system's files are written with.
+#include "text/detail/system_code_page.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace text {
+namespace text::detail {
 namespace {
 
 std::wstring toWide(UINT codePage, DWORD flags, std::string_view in)
@@ -192,17 +192,17 @@ std::string utf8ToAnsi(UINT codePage, std::string_view in, const Substitute& sub
 
 }  // namespace
 
-bool codePageKnown(int codePage)
+bool systemConverts(int codePage)
 {
     return codePage > 0 && IsValidCodePage(static_cast<UINT>(codePage)) != 0;
 }
 
-std::string convertCodePage(int codePage, Direction direction, std::string_view in, const Substitute& substitute)
+std::string systemConvert(int codePage, Direction direction, std::string_view in, const Substitute& substitute)
 {
     if (in.empty())
         return {};
     const UINT cp = static_cast<UINT>(codePage);
-    return direction == Direction::AnsiToUtf8 ? ansiToUtf8(cp, in, substitute) : utf8ToAnsi(cp, in, substitute);
+    return direction == Direction::ToUtf8 ? ansiToUtf8(cp, in, substitute) : utf8ToAnsi(cp, in, substitute);
 }
 
-}  // namespace text
+}  // namespace text::detail

@@ -11,7 +11,7 @@ namespace {
 void BM_AbbreviationListGive(benchmark::State& state)
 {
     const auto count = static_cast<std::size_t>(state.range(0));
-    const exchange::AnsiCodePage cp(1252);
+    const text::AnsiCodePage cp(1252);
     for (auto _ : state) {
         inbound::AbbreviationList list(cp, 4);
         for (std::size_t i = 0; i < count; ++i) {

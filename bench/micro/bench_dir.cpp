@@ -1,7 +1,7 @@
 // Scratch folders and generated SOLUC rows for the micro benchmarks.
 #include "bench/micro/bench_dir.h"
 
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <atomic>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // A scratch folder for one benchmark, removed when the benchmark ends, and the tables it fills.
 #pragma once
 
-#include "tables/field.h"
+#include "dbf/field.h"
 
 #include <cstddef>
 #include <filesystem>

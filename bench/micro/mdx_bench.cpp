@@ -1,8 +1,8 @@
 // Building a production index (.MDX) and walking a table in the order of one of its tags.
 #include "bench/micro/bench_dir.h"
 
-#include "tables/dbf_table.h"
-#include "tables/mdx_index.h"
+#include "dbf/dbf_table.h"
+#include "dbf/detail/mdx_index.h"
 
 #include <benchmark/benchmark.h>
 

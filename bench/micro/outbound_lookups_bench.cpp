@@ -3,7 +3,7 @@
 
 #include "outbound/first_match_map.h"
 #include "outbound/timetable_entries.h"
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Appending rows to a table and reading them back through the cursor.
 #include "bench/micro/bench_dir.h"
 
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The conversions as both front ends see them: every failure of a run caught into an outcome with its
 // message, the refusals worded once, and the places handed to the run.
 #include "app/conversions.h"
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ TEST(Conversions, EveryFailureOfARunIsAnOutcomeNotAnException)
         std::string message;
     };
     const Case cases[] = {
-        {[] { throw profiles::ConversionError("El documento no se puede leer"); }, "El documento no se puede leer"},
+        {[] { throw text::ConversionError("El documento no se puede leer"); }, "El documento no se puede leer"},
         {[] { throw std::runtime_error("sin memoria"); }, "Error inesperado: sin memoria"},
     };
     for (const Case& c : cases) {

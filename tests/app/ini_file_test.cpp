@@ -1,7 +1,7 @@
 // The Horvane.ini updater: one key changes, every other byte stays; the file write is all or nothing.
 #include "app/ini_file.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +129,7 @@ TEST(IniFile, FailuresAreReportedAndChangeNothing)
     try {
         app::writeIniValue(missingFolder, "Transformadores", "Transformado", "1");
         FAIL() << "a file in a missing folder cannot be written";
-    } catch (const profiles::ConversionError& error) {
+    } catch (const text::ConversionError& error) {
         EXPECT_EQ(std::string(error.what()), "No se pudo escribir el resultado en " + missingFolder.string());
     }
 
@@ -140,7 +140,7 @@ TEST(IniFile, FailuresAreReportedAndChangeNothing)
     try {
         app::writeIniValue(folderInstead, "Transformadores", "Transformado", "1");
         FAIL() << "a folder is no INI file";
-    } catch (const profiles::ConversionError& error) {
+    } catch (const text::ConversionError& error) {
         EXPECT_EQ(std::string(error.what()), "No se pudo leer " + folderInstead.string());
     }
     EXPECT_TRUE(std::filesystem::is_directory(folderInstead));
@@ -155,7 +155,7 @@ TEST(IniFile, ReadOnlyFolderKeepsTheOldFile)
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (std::ofstream(folder.path() / "probe"))
         GTEST_SKIP() << "this user writes into read-only folders (root)";
-    EXPECT_THROW(app::writeIniValue(ini, "Transformadores", "Transformado", "1"), profiles::ConversionError);
+    EXPECT_THROW(app::writeIniValue(ini, "Transformadores", "Transformado", "1"), text::ConversionError);
     EXPECT_EQ(readAll(ini), "[Transformadores]\nTransformado=0\n");
 }
 

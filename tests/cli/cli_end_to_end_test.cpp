@@ -215,10 +215,15 @@ TEST_P(CommandLine, RefusalsAndErrorsExitWithOneAndChangeNothing)
     badKey[3].records.push_back({"X1", "2 ESO"});
     inbound_test::writeFile(dir / "malo.xml", inbound_test::exchangeXml(badKey));
     inbound_test::writeFile(dir / "roto.xml", "<SERVICIO><BLOQUE_DATOS>");
-    // Each message names what it speaks of: the path looked for, the level table given, the record.
+    std::filesystem::create_directory(dir / "carpeta.xml");
+    const std::string longName(300, 'x');
+    // Each message names what it speaks of: the path looked for and why it is no file, the level table
+    // given, the record.
     const std::pair<std::string, std::string> cases[] = {
         {"exportar nada.xml", "No existe archivo: nada.xml\n"},
         {"importar sub/nada.xml", "No existe archivo: sub/nada.xml\n"},
+        {"exportar carpeta.xml", "No existe archivo: carpeta.xml (es una carpeta, no un archivo)\n"},
+        {"importar " + longName, "No existe archivo: " + longName + " (la ruta es demasiado larga para el sistema)\n"},
         {"exportar malo.xml", "'X1' no es un valor entero válido en el grupo CURSOS_DEL_CENTRO, registro 2\n"},
         {"exportar centro.xml --niveles nada.dbf", "No existe la tabla de niveles nada.dbf\n"},
     };

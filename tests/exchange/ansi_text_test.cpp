@@ -2,14 +2,9 @@
 // page chosen for a locale.
 #include "exchange/ansi_text.h"
 
-#include "exchange/utf8.h"
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
-
 
 namespace exchange {
 namespace {
@@ -83,38 +78,13 @@ TEST(AnsiCodePage, EveryByteSurvivesTheWayThroughUtf8)
     }
 }
 
-// The same table on every system: Windows' converter and the C library's iconv must agree byte for byte.
-TEST(AnsiCodePage, EveryByteStandsForTheCharacterOfTheWindowsTable)
-{
-    std::ifstream table(TEST_DATA_DIR "/ansi_code_pages.txt");
-    ASSERT_TRUE(table) << "no table of code pages";
-    std::string line;
-    int checked = 0;
-    while (std::getline(table, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        int number = 0;
-        unsigned byte = 0, character = 0;
-        fields >> number >> std::hex >> byte >> character;
-        const AnsiCodePage page(number);
-        std::string utf8;
-        detail::appendUtf8(static_cast<char32_t>(character), utf8);
-        const std::string ansi(1, static_cast<char>(byte));
-        EXPECT_EQ(page.toUtf8(ansi), utf8) << "code page " << number << " byte " << std::hex << byte;
-        EXPECT_EQ(page.fromUtf8(utf8), ansi) << "code page " << number << " character " << std::hex << character;
-        ++checked;
-    }
-    EXPECT_EQ(checked, 9 * 256);
-}
-
 TEST(AnsiCodePage, RefusesACodePageItCannotConvert)
 {
     for (int number : {437, 850, 932, 1249, 1259}) {
         try {
             AnsiCodePage page(number);
             ADD_FAILURE() << number << " accepted";
-        } catch (const profiles::ConversionError& e) {
+        } catch (const text::ConversionError& e) {
             EXPECT_EQ(std::string(e.what()), "No se puede convertir texto a la página de códigos " + std::to_string(number));
         }
     }

@@ -3,8 +3,8 @@
 #include "exchange/exchange_document.h"
 
 #include "exchange_test_support.h"
-#include "profiles/conversion_error.h"
-#include "profiles/file_faults.h"
+#include "text/conversion_error.h"
+#include "text/file_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -289,7 +289,7 @@ TEST(DocumentSave, AFailedSaveSaysSoAndLeavesNoFileBehind)
         try {
             doc.save(target);
             ADD_FAILURE() << "saved";
-        } catch (const profiles::ConversionError& e) {
+        } catch (const text::ConversionError& e) {
             EXPECT_EQ(std::string(e.what()), "No se puede escribir el archivo " + target.string());
         }
     }
@@ -312,9 +312,9 @@ TEST(DocumentSave, AFailureAtAnyStepLeavesTheEarlierResultOrTheNewOneWhole)
     const std::string earlier = "<SERVICIO>an earlier result</SERVICIO>";
 
     std::size_t operations = 0;
-    profiles::setFileFaultHook([&](profiles::FileOperation, const std::filesystem::path&) { return ++operations, false; });
+    text::setFileFaultHook([&](text::FileOperation, const std::filesystem::path&) { return ++operations, false; });
     doc.save(result);
-    profiles::setFileFaultHook({});
+    text::setFileFaultHook({});
     ASSERT_GT(operations, 5u) << "create, several writes, sync, rename";
 
     for (const bool keepsFailing : {false, true}) {
@@ -322,17 +322,17 @@ TEST(DocumentSave, AFailureAtAnyStepLeavesTheEarlierResultOrTheNewOneWhole)
             SCOPED_TRACE("operation " + std::to_string(k) + (keepsFailing ? " and every later one" : "") + " failing");
             folder.write("ResultadoHorvancentro.xml", earlier);
             std::size_t seen = 0;
-            profiles::setFileFaultHook([&](profiles::FileOperation, const std::filesystem::path&) {
+            text::setFileFaultHook([&](text::FileOperation, const std::filesystem::path&) {
                 ++seen;
                 return seen == k || (keepsFailing && seen > k);
             });
             std::string error;
             try {
                 doc.save(result);
-            } catch (const profiles::ConversionError& e) {
+            } catch (const text::ConversionError& e) {
                 error = e.what();
             }
-            profiles::setFileFaultHook({});
+            text::setFileFaultHook({});
             EXPECT_EQ(error, "No se puede escribir el archivo " + result.string());
             EXPECT_EQ(test::readBytes(result), earlier);
             if (!keepsFailing) {

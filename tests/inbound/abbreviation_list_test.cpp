@@ -1,10 +1,10 @@
 // The abbreviation list's numbering, case folding and stored-width rule; whole-number keys; the report.
 #include "inbound/abbreviation_list.h"
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 #include "inbound/whole_number.h"
 
 #include "exchange/ansi_text.h"
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 
 namespace {
 
-const exchange::AnsiCodePage& cp1252()
+const text::AnsiCodePage& cp1252()
 {
-    static const exchange::AnsiCodePage cp(1252);
+    static const text::AnsiCodePage cp(1252);
     return cp;
 }
 
@@ -82,7 +82,7 @@ TEST(AbbreviationList, RefusesWhenNoCandidateOfTheWidthIsFree)
     try {
         list.give("a", 1);
         FAIL() << "no error";
-    } catch (const profiles::ConversionError& error) {
+    } catch (const text::ConversionError& error) {
         EXPECT_STREQ(error.what(), "No queda ninguna abreviatura libre de 1 caracteres para «a»");
     }
 }
@@ -101,14 +101,14 @@ TEST(WholeNumber, ReadsDecimalKeysAndRefusesTheRest)
         try {
             inbound::wholeNumber(text, cp1252());
             ADD_FAILURE() << "accepted " << text;
-        } catch (const profiles::ConversionError& error) {
+        } catch (const text::ConversionError& error) {
             EXPECT_EQ(error.what(), "'" + std::string(text) + "' no es un valor entero válido");
         }
     }
     try {
         inbound::wholeNumber("\xC1" "B", cp1252());
         ADD_FAILURE();
-    } catch (const profiles::ConversionError& error) {
+    } catch (const text::ConversionError& error) {
         EXPECT_STREQ(error.what(), "'ÁB' no es un valor entero válido");
     }
 }

@@ -1,7 +1,7 @@
 // The fixtures of inbound_fixture.h.
 #include "inbound_fixture.h"
 
-#include "tables/field.h"
+#include "dbf/field.h"
 
 #include <fstream>
 #include <random>
@@ -115,9 +115,9 @@ std::vector<Values> InboundScene::rows(const std::string& table, const std::vect
     return readRows(htemp_ / (table + ".DBF"), fields);
 }
 
-const exchange::AnsiCodePage& cp1252()
+const text::AnsiCodePage& cp1252()
 {
-    static const exchange::AnsiCodePage cp(1252);
+    static const text::AnsiCodePage cp(1252);
     return cp;
 }
 

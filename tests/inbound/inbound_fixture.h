@@ -5,9 +5,9 @@
 #include "test_files.h"
 
 #include "exchange/ansi_text.h"
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 #include "profiles/profile.h"
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <filesystem>
 #include <map>
@@ -47,7 +47,7 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& folder)
 class ScriptedChooser : public inbound::TemplateChooser {
 public:
     explicit ScriptedChooser(std::string code) : code_(std::move(code)) {}
-    std::string chooseTemplate(const std::filesystem::path&) override
+    std::string chooseTemplate(const inbound::TimeTemplates&) override
     {
         ++calls;
         return code_;
@@ -80,6 +80,6 @@ private:
     std::filesystem::path document_;
 };
 
-const exchange::AnsiCodePage& cp1252();
+const text::AnsiCodePage& cp1252();
 
 }  // namespace inbound_test

@@ -1,7 +1,7 @@
 // The frame of the inbound run: its checks, and all or nothing at every point where a run can fail.
 #include "inbound_fixture.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ std::string errorOf(Run&& run)
 {
     try {
         run();
-    } catch (const profiles::ConversionError& error) {
+    } catch (const text::ConversionError& error) {
         return error.what();
     }
     return "(no error)";

@@ -1,7 +1,7 @@
 // The six steps over small documents: what lands in each table, in which order, and what is skipped.
 #include "inbound_fixture.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +103,7 @@ TEST(InboundRun, ADocumentWithoutTheSchoolsGroupsIsRefusedOneLackingSomeConverts
     try {
         scene.run();
         ADD_FAILURE() << "not refused";
-    } catch (const profiles::ConversionError& error) {
+    } catch (const text::ConversionError& error) {
         EXPECT_STREQ(error.what(), "El documento no contiene datos del centro para Horvane");
     }
     EXPECT_FALSE(std::filesystem::exists(scene.htemp() / "ASIGNOMT.DBF"));

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "exchange/exchange_document.h"
-#include "inbound/inbound_steps.h"
+#include "inbound/inbound_run.h"
 #include "profiles/profile.h"
 #include "tables/working_tables.h"
 
@@ -23,11 +23,11 @@ using Records = std::vector<std::vector<std::string>>;  // the dato values of ea
 using Rows = std::vector<std::vector<std::string>>;     // every field of each row, UTF-8
 
 struct ScriptedChooser : inbound::TemplateChooser {
-    std::string answer;  // ANSI
-    std::vector<std::filesystem::path> asked;
-    std::string chooseTemplate(const std::filesystem::path& document) override
+    std::string answer;  // UTF-8, as a person gives it
+    std::vector<inbound::TimeTemplates> asked;
+    std::string chooseTemplate(const inbound::TimeTemplates& offered) override
     {
-        asked.push_back(document);
+        asked.push_back(offered);
         return answer;
     }
 };
@@ -82,7 +82,7 @@ protected:
         std::ofstream(documentPath(), std::ios::binary) << xml;
         document_.emplace(exchange::ExchangeDocument::load(documentPath(), codePage_));
         ASSERT_TRUE(document_->loaded()) << document_->loadProblem();
-        run_ = std::make_unique<inbound::InboundRun>(*document_, documentPath(), *tables_, root_ / "NIVELEX.DBF",
+        run_ = std::make_unique<inbound::InboundRun>(*document_, *tables_, root_ / "NIVELEX.DBF",
                                                      profiles::rayuela(), chooser_, report_);
         run_->ImportSchoolDays();
     }
@@ -103,7 +103,6 @@ protected:
         return rows;
     }
 
-    std::string ansi(const std::string& utf8) const { return codePage_.fromUtf8(utf8); }
 
     void writeFile(const std::string& name, const std::string& content) const
     {
@@ -115,7 +114,7 @@ protected:
         tables::DbfTable::create(dir() / (name + ".DBF"), {name, std::move(fields), {}});
     }
 
-    exchange::AnsiCodePage codePage_{1252};
+    text::AnsiCodePage codePage_{1252};
     std::unique_ptr<tables::WorkingTables> tables_;
     std::optional<exchange::ExchangeDocument> document_;
     ScriptedChooser chooser_;

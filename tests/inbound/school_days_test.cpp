@@ -3,7 +3,7 @@
 #include "inbound_fixture.h"
 #include "school_days_fixture.h"
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,22 @@ TEST_F(SchoolDaysTest, TwoTemplatesAskTheChooserAndEveryRecordWithTheCodeGoesToP
     chooser_.answer = " A ";
     run(document(templates, slots));
 
-    EXPECT_EQ(chooser_.asked, std::vector<std::filesystem::path>{documentPath()});
+    // Asked once, with what the run read: codes trimmed for the check and the listing, values as written
+    // for the dialog, all decoded to UTF-8.
+    ASSERT_EQ(chooser_.asked.size(), 1u);
+    const inbound::TimeTemplates& offered = chooser_.asked[0];
+    std::vector<std::vector<std::string>> offeredTemplates;
+    for (const inbound::TimeTemplate& t : offered.templates)
+        offeredTemplates.push_back({t.code, t.writtenCode, t.name, t.lastDay});
+    EXPECT_EQ(offeredTemplates, (std::vector<std::vector<std::string>>{
+                                    {"A", "A", "Primera jornada", "31/12/2025"},
+                                    {"B", "B", "Otra", "30/06/2026"},
+                                    {"A", " A ", longName, "30/06/2026 y algo más"}}));
+    std::vector<std::pair<std::string, std::string>> offeredSlots;
+    for (const inbound::TimeSlot& slot : offered.timeSlots)
+        offeredSlots.emplace_back(slot.name, slot.templateCode);
+    EXPECT_EQ(offeredSlots, (std::vector<std::pair<std::string, std::string>>{{"Un texto de veinte c", "A"},
+                                                                               {"Para B", "B"}}));
     EXPECT_EQ(run_->plantillaElegida(), "A");
     EXPECT_EQ(read("PERIODOS"), (Rows{{"A", "Primera jornada", "01/09/2025", "31/12/2025"},
                                       {"A", std::string(40, 'n'), "01/01/2026", "30/06/2026"}}));
@@ -130,11 +145,11 @@ TEST_F(SchoolDaysTest, AChoiceTheDocumentDoesNotHaveIsRefusedWithItsCodes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
-        chooser_.answer = ansi(c.answer);
+        chooser_.answer = c.answer;
         try {
             run(document({{"Mañana", "M", "", ""}, {"Tarde", "T", "", ""}}, {{"T1", "Primera", "480", "535", "C"}}));
             ADD_FAILURE() << "not refused";
-        } catch (const profiles::ConversionError& error) {
+        } catch (const text::ConversionError& error) {
             EXPECT_EQ(error.what(), c.error);
         }
     }
@@ -190,7 +205,7 @@ TEST_F(SchoolDaysTest, MinutesOfChosenSlotsMustBeWholeNumbers)
             try {
                 run(document(templates, slots));
                 ADD_FAILURE() << "no error";
-            } catch (const profiles::ConversionError& error) {
+            } catch (const text::ConversionError& error) {
                 EXPECT_STREQ(error.what(), c.error);
             }
         } else {
@@ -244,7 +259,7 @@ TEST(SchoolDaysRun, ReachTheWorkingTablesOnlyWhenTheWholeRunFinishes)
     try {
         scene.run();
         ADD_FAILURE() << "no error";
-    } catch (const profiles::ConversionError& error) {
+    } catch (const text::ConversionError& error) {
         // The group and the record's place in it, so the person can find the value in the document.
         EXPECT_STREQ(error.what(), "'ocho' no es un valor entero válido en el grupo TRAMOS_HORARIOS, registro 3");
     }

@@ -2,7 +2,7 @@
 #include "outbound/clock_text.h"
 #include "outbound/fecha_text.h"
 #include "outbound/first_match_map.h"
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 
 namespace {
 
-const exchange::AnsiCodePage& cp1252()
+const text::AnsiCodePage& cp1252()
 {
-    static const exchange::AnsiCodePage cp(1252);
+    static const text::AnsiCodePage cp(1252);
     return cp;
 }
 
@@ -54,7 +54,7 @@ TEST(ClockText, NamesTheTwoCharactersThatAreNotAWholeNumber)
         try {
             outbound::clockTextToMinutes(c.text, cp1252());
             ADD_FAILURE() << "no error";
-        } catch (const profiles::ConversionError& e) {
+        } catch (const text::ConversionError& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
     }

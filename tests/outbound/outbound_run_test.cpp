@@ -3,7 +3,7 @@
 #include "outbound/outbound_run.h"
 
 #include "exchange/exchange_document.h"
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 #include "school_fixture.h"
 #include "test_tools.h"
 #include "tables/working_tables.h"
@@ -17,9 +17,9 @@ namespace {
 using namespace outbound_test;
 namespace fs = std::filesystem;
 
-const exchange::AnsiCodePage& cp1252()
+const text::AnsiCodePage& cp1252()
 {
-    static const exchange::AnsiCodePage cp(1252);
+    static const text::AnsiCodePage cp(1252);
     return cp;
 }
 
@@ -111,7 +111,7 @@ protected:
     {
         try {
             run();
-        } catch (const profiles::ConversionError& e) {
+        } catch (const text::ConversionError& e) {
             return e.what();
         }
         return {};

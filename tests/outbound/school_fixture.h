@@ -3,8 +3,8 @@
 
 #include "test_files.h"
 
-#include "tables/dbf_table.h"
-#include "tables/field.h"
+#include "dbf/dbf_table.h"
+#include "dbf/field.h"
 
 #include <filesystem>
 #include <string>

@@ -7,7 +7,7 @@
 #include "../tables/table_test_support.h"
 #include "exchange/exchange_document.h"
 #include "measured.h"
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ TEST(HostileInput, DocumentsAreRefusedOrReadWithinBounds)
         SCOPED_TRACE(c.name);
         c.write();
         const auto result = measured([&] {
-            const auto doc = exchange::ExchangeDocument::load(file, exchange::AnsiCodePage(1252));
+            const auto doc = exchange::ExchangeDocument::load(file, text::AnsiCodePage(1252));
             if (!doc.loaded()) return doc.loadProblem();
             const auto records = doc.records("MATERIAS");
             if (records.size() == 1)
@@ -164,7 +164,7 @@ TEST(HostileInput, ASolucWhoseHeaderLiesIsRefusedWithoutReadingWhatItClaims)
         SCOPED_TRACE(c.name);
         outbound_test::writeFile(work / "SOLUC.DBF", c.bytes);
         const auto result = measured([&] {
-            static const exchange::AnsiCodePage cp(1252);
+            static const text::AnsiCodePage cp(1252);
             outbound::OutboundRequest request;
             request.document = document;
             request.workingDirectory = work;

@@ -2,7 +2,7 @@
 // the working tables end all old or all new (at once, or after the next start's recovery), and a failure
 // says so. Also refusals that must change nothing, a disk that really fills up, two runs at once, and
 // the copies of the replaced tables.
-#include "inbound/inbound_run.h"
+#include "inbound/inbound_conversion.h"
 
 #include "../inbound/inbound_fixture.h"
 #include "../tables/table_test_support.h"
@@ -209,7 +209,8 @@ TEST_F(InboundFaults, AReadOnlyOrFullDiskLeavesTheOldTables)
 
     ASSERT_TRUE(disk.makeReadOnly());
     EXPECT_EQ(errorOf([&] { run(work, dir / "nuevo.xml"); }),
-              "No se puede escribir en la carpeta de las tablas de trabajo " + work.string());
+              "No se puede escribir en la carpeta de las tablas de trabajo " + work.string()
+                  + ": sistema de archivos de solo lectura");
     EXPECT_EQ(workingSet(work), before);
 
     // Full: a second mount with room for the old tables and little more.
@@ -225,7 +226,7 @@ TEST_F(InboundFaults, AReadOnlyOrFullDiskLeavesTheOldTables)
         }
     }
     const std::string error = errorOf([&] { run(full, dir / "nuevo.xml"); });
-    EXPECT_NE(error, "(no error)");
+    EXPECT_TRUE(error.ends_with(": disco lleno")) << error;
     EXPECT_EQ(workingSet(full), before) << error;
     tables::recoverInterruptedReplacement(full);
     EXPECT_EQ(workingSet(full), before);

@@ -6,8 +6,8 @@
 
 #include "../outbound/school_fixture.h"
 #include "../tables/table_test_support.h"
-#include "profiles/conversion_error.h"
-#include "tables/dbf_table.h"
+#include "text/conversion_error.h"
+#include "dbf/dbf_table.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ protected:
 
     void run()
     {
-        static const exchange::AnsiCodePage cp(1252);
+        static const text::AnsiCodePage cp(1252);
         outbound::OutboundRequest request;
         request.document = document();
         request.workingDirectory = work();
@@ -45,7 +45,7 @@ protected:
         request.fixedFecha = "07/03/2011 14:05:41";
         const auto outcome = outbound::runOutbound(request);
         if (outcome.outcome != outbound::OutboundOutcome::Finished)
-            throw profiles::ConversionError("unexpected outcome");
+            throw text::ConversionError("unexpected outcome");
     }
 
     std::vector<std::string> filesBesideTheDocument() const

@@ -6,7 +6,7 @@
 #include "window_test_support.h"
 
 #include "inbound_fixture.h"
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -294,7 +294,7 @@ void MainFormTest::templateChoiceWithNormalCursor()
         ScriptedPerson* person;
         int* asked;
         bool* busyWhileChoosing;
-        std::string chooseTemplate(const std::filesystem::path&) override
+        std::string chooseTemplate(const inbound::TimeTemplates&) override
         {
             ++*asked;
             *busyWhileChoosing = person->busy;
@@ -315,7 +315,7 @@ void MainFormTest::templateChoiceWithNormalCursor()
         return made;
     };
     conversions.inbound = [&](const inbound::InboundRequest& request) {
-        request.chooser->chooseTemplate(request.document);
+        request.chooser->chooseTemplate({});
         busyAfterChoice = person.busy;
         return inbound::InboundResult{inbound::InboundOutcome::Finished, {}};
     };

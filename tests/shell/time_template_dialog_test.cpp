@@ -1,5 +1,7 @@
 // The time-template dialog offscreen: its layout, the labels and slot list following the combo text,
 // the trimmed result however it closes, and the chooser that shows it modally.
+#include "exchange/exchange_document.h"
+#include "inbound/time_template_choice.h"
 #include "shell/dialog_template_chooser.h"
 #include "shell/time_template_dialog.h"
 
@@ -62,22 +64,27 @@ class TimeTemplateDialogTest : public QObject {
 
 private:
     QTemporaryDir dir_;
-    exchange::AnsiCodePage codePage_{1252};
+    text::AnsiCodePage codePage_{1252};
 
-    std::filesystem::path write(const char* name, const char* xml)
+    // The templates and slots an inbound run reads from the document and offers to the chooser.
+    inbound::TimeTemplates offered(const char* xml = kTwoTemplates)
     {
-        const QString path = dir_.filePath(name);
+        const QString path = dir_.filePath("documento.xml");
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot write %s", qPrintable(path));
         file.write(xml);
-        return path.toStdString();
+        file.close();
+        const auto document = exchange::ExchangeDocument::load(path.toStdString(), codePage_);
+        if (!document.loaded())
+            qFatal("cannot load %s", qPrintable(path));
+        return inbound::offeredTemplates(document);
     }
 
-    // A dialog on the two-template document, shown (which loads it) but not modal.
+    // A dialog on the two-template document, shown (which lists it) but not modal.
     std::unique_ptr<TPlantillas> shownDialog(const char* xml = kTwoTemplates)
     {
-        auto dialog = std::make_unique<TPlantillas>(write("documento.xml", xml), codePage_);
+        auto dialog = std::make_unique<TPlantillas>(offered(xml));
         dialog->show();
         return dialog;
     }
@@ -120,7 +127,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
-        TPlantillas dialog(write("documento.xml", kTwoTemplates), codePage_);
+        TPlantillas dialog(offered());
         QCOMPARE(dialog.windowTitle(), QString("Plantillas Horarias"));
         QCOMPARE(dialog.size(), QSize(369, 193));
         QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -138,7 +145,7 @@ private slots:
 
     void appearanceAndTabOrder()
     {
-        TPlantillas dialog(write("documento.xml", kTwoTemplates), codePage_);
+        TPlantillas dialog(offered());
         auto* combo = child<QComboBox>(&dialog, "ComboBoxPlantilla");
         QVERIFY(combo->isEditable());
         QVERIFY(!combo->completer());
@@ -295,7 +302,7 @@ private slots:
         QTest::addColumn<QByteArray>("code");
         QTest::newRow("B by the close box") << 1 << "" << QByteArray("B");
         QTest::newRow("code with blanks") << 2 << "" << QByteArray("C");
-        QTest::newRow("typed, unknown") << 0 << "  Ñu\t" << QByteArray("\xD1u");
+        QTest::newRow("typed, unknown") << 0 << "  Ñu\t" << QByteArray("Ñu");
     }
 
     void chooserShowsTheDialogModallyAndReturnsTheTrimmedCode()
@@ -303,7 +310,7 @@ private slots:
         QFETCH(int, pick);
         QFETCH(QString, typed);
         QFETCH(QByteArray, code);
-        const std::filesystem::path document = write("documento.xml", kTwoTemplates);
+        const inbound::TimeTemplates document = offered();
         bool answered = false;
         int helpTopic = 0;
         // Answer the modal dialog from the event loop; a watchdog closes it if the answer never comes.
@@ -329,7 +336,7 @@ private slots:
                 modal->close();
         });
         QWidget owner;
-        shell::DialogTemplateChooser chooser(&owner, codePage_);
+        shell::DialogTemplateChooser chooser(&owner);
         chooser.setHelpHandler([&](int topic) { helpTopic = topic; });
         const std::string chosen = chooser.chooseTemplate(document);
         QVERIFY(answered);

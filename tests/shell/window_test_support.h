@@ -1,7 +1,7 @@
 // What the window tests share: a program folder of their own, a scripted person, stand-in runs.
 #pragma once
 
-#include "profiles/conversion_error.h"
+#include "text/conversion_error.h"
 #include "shell/main_form.h"
 
 #include <QFile>
@@ -86,7 +86,7 @@ struct FakeRuns {
     void misbehave()
     {
         if (answer == QLatin1String("conversionerror"))
-            throw profiles::ConversionError("'12:3x' no es un valor entero válido");
+            throw text::ConversionError("'12:3x' no es un valor entero válido");
         if (answer == QLatin1String("stdexception"))
             throw std::runtime_error("disco");
     }

@@ -1,7 +1,7 @@
 // Damaged tables and index files give an error that names the table, never a crash or a read past
 // the end: a table of hand-made damages, then many random ones (run under the sanitizers in CI).
 #include "table_test_support.h"
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ void readEverything(const std::filesystem::path& file, bool throughIndex)
             t.text(f);
             try {
                 t.integer(f);
-            } catch (const profiles::ConversionError&) {
+            } catch (const text::ConversionError&) {
             }
         }
     }
@@ -178,7 +178,7 @@ TEST(DamagedTable, RandomDamageNeverCrashes)
         tabletest::writeFile(dir / "R.MDX", mdx);
         try {
             readEverything(dir / "R.DBF", true);
-        } catch (const profiles::ConversionError& e) {
+        } catch (const text::ConversionError& e) {
             ++errors;
             EXPECT_NE(std::string(e.what()).find("R.DBF"), std::string::npos) << e.what();
         }

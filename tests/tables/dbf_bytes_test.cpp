@@ -1,7 +1,7 @@
 // The exact bytes of tables and index files the engine writes: header, descriptors, rows, end mark,
 // and the .MDX header, tag and nodes.
 #include "table_test_support.h"
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The table operations the runs use: reading in order, filter and count, locate, whole numbers,
 // index order, appending to a table again, and the errors that name the table and the field.
 #include "table_test_support.h"
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <gtest/gtest.h>
 

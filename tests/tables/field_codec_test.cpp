@@ -1,7 +1,7 @@
 // Field values on disk and back, per type: cuts, blanks, numbers as text and as binary, whole-number
 // reading the way the table component read it, and the packed decimal keys of the index.
-#include "tables/bcd_key.h"
-#include "tables/field_codec.h"
+#include "dbf/detail/bcd_key.h"
+#include "dbf/detail/field_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // (OEM text translated), a level 7 table written by Free Pascal's TDbf, and one written by GDAL.
 #include "table_test_support.h"
 #include "test_tools.h"
-#include "tables/dbf_table.h"
+#include "dbf/dbf_table.h"
 
 #include <gtest/gtest.h>
 

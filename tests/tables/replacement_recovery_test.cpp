@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace tables;
 using tabletest::errorOf;
@@ -43,27 +41,6 @@ std::filesystem::path convert(const std::filesystem::path& dir, const std::strin
     return area.commit(kTables, {"JORNADAS"}, {"PERIODOS"});
 }
 
-// Runs body in a child process that dies before the file operation `when` picks.
-void killedWhen(const std::function<bool(profiles::FileOperation, const std::filesystem::path&)>& when,
-                const std::function<void()>& body)
-{
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        profiles::setFileFaultHook([&](profiles::FileOperation op, const std::filesystem::path& path) {
-            if (when(op, path)) _exit(86);
-            return false;
-        });
-        try {
-            body();
-        } catch (...) {
-        }
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 86) << "the run was not killed where asked";
-}
 
 void appendRow(const std::filesystem::path& dbf, const std::string& text)
 {
@@ -313,27 +290,27 @@ TEST_F(Interruptions, RecoveryKeepsATableHorvaneChangedAfterAnInterruptedReplace
     const auto partialJournal = [](const std::filesystem::path& p) { return p.filename() == ".tessaro-replacement.journal.new"; };
     struct Case {
         const char* name;
-        std::function<bool(profiles::FileOperation, const std::filesystem::path&)> killWhen;
+        std::function<bool(text::FileOperation, const std::filesystem::path&)> killWhen;
         std::vector<std::string> otherTables;  // ASIGNOMT afterwards
         bool notesTheKeptTable;
     };
     int partialJournals = 0;
     const Case cases[] = {
         {"committed, killed before the journal is removed",
-         [&](profiles::FileOperation op, const std::filesystem::path& p) {
-             return op == profiles::FileOperation::Remove && journalFile(p);
+         [&](text::FileOperation op, const std::filesystem::path& p) {
+             return op == text::FileOperation::Remove && journalFile(p);
          },
          {"NEW0", "NEW1", "NEW2"}, false},
         {"every move made, killed before the commit record",
-         [&](profiles::FileOperation op, const std::filesystem::path& p) {
-             return op == profiles::FileOperation::Create && partialJournal(p) && ++partialJournals == 2;
+         [&](text::FileOperation op, const std::filesystem::path& p) {
+             return op == text::FileOperation::Create && partialJournal(p) && ++partialJournals == 2;
          },
          {"OLD0", "OLD1", "OLD2"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
-        killedWhen(c.killWhen, [&] { convert(dir(), "NEW"); });
+        ASSERT_TRUE(tabletest::crashesWhen(c.killWhen, [&] { convert(dir(), "NEW"); })) << "the run was not killed where asked";
         ASSERT_TRUE(std::filesystem::exists(dir() / ".tessaro-replacement.journal"));
         ASSERT_EQ(column(dir() / "PROFT.DBF"), (std::vector<std::string>{"NEW0", "NEW1", "NEW2"}));
         appendRow(dir() / "PROFT.DBF", "EDIT");

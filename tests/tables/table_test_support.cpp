@@ -1,4 +1,4 @@
-// Temporary folders, file bytes and fault injection for the table tests.
+// Temporary folders and file bytes for the table tests.
 #include "table_test_support.h"
 
 #include <cstdio>
@@ -8,16 +8,6 @@
 #include <stdexcept>
 
 namespace tabletest {
-
-bool namesIgnoreCase(const std::filesystem::path& folder)
-{
-    const auto lower = folder / "case-probe.tmp";
-    std::ofstream(lower).put('x');
-    std::error_code ec;
-    const bool same = std::filesystem::exists(folder / "CASE-PROBE.TMP", ec);
-    std::filesystem::remove(lower, ec);
-    return same;
-}
 
 std::string latin1(const std::string& utf8)
 {
@@ -46,10 +36,12 @@ std::string hex(const std::string& bytes)
     return out;
 }
 
-FaultInjector::FaultInjector(std::size_t failAt, bool keepFailing, std::optional<profiles::FileOperation> only)
+FaultInjector::FaultInjector(std::size_t failAt, bool keepFailing, std::optional<text::FileOperation> only,
+                             std::error_code cause)
     : state_(std::make_shared<State>())
 {
-    profiles::setFileFaultHook([state = state_, failAt, keepFailing, only](profiles::FileOperation op, const std::filesystem::path&) {
+    text::setInjectedFileError(cause);
+    text::setFileFaultHook([state = state_, failAt, keepFailing, only](text::FileOperation op, const std::filesystem::path&) {
         if (only && op != *only) return false;
         const std::size_t n = ++state->seen;
         const bool fail = failAt != 0 && (n == failAt || (keepFailing && n > failAt));
@@ -58,7 +50,11 @@ FaultInjector::FaultInjector(std::size_t failAt, bool keepFailing, std::optional
     });
 }
 
-FaultInjector::~FaultInjector() { profiles::setFileFaultHook({}); }
+FaultInjector::~FaultInjector()
+{
+    text::setFileFaultHook({});
+    text::setInjectedFileError(std::make_error_code(std::errc::io_error));
+}
 
 std::map<std::string, std::string> workingSet(const std::filesystem::path& dir)
 {

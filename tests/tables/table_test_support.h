@@ -3,8 +3,8 @@
 
 #include "test_files.h"
 
-#include "profiles/conversion_error.h"
-#include "profiles/file_faults.h"
+#include "text/conversion_error.h"
+#include "text/file_faults.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ std::string errorOf(F&& f)
 {
     try {
         f();
-    } catch (const profiles::ConversionError& e) {
+    } catch (const text::ConversionError& e) {
         return e.what();
     }
     return "(no error)";
@@ -56,9 +57,11 @@ std::string hex(const std::string& bytes);
 class FaultInjector {
 public:
     // failAt: the operation (from 1) that fails, 0 for none; keepFailing: every later one fails too,
-    // as on a disk that stays full; only: count and fail operations of that kind alone.
+    // as on a disk that stays full; only: count and fail operations of that kind alone; cause: the
+    // system's error the failures report.
     explicit FaultInjector(std::size_t failAt = 0, bool keepFailing = false,
-                           std::optional<profiles::FileOperation> only = std::nullopt);
+                           std::optional<text::FileOperation> only = std::nullopt,
+                           std::error_code cause = std::make_error_code(std::errc::io_error));
     ~FaultInjector();
     FaultInjector(const FaultInjector&) = delete;
     FaultInjector& operator=(const FaultInjector&) = delete;
@@ -82,5 +85,8 @@ std::vector<std::string> leftovers(const std::filesystem::path& dir);
 // Runs body in a child process that stops dead, as a killed one does, just before its file operation
 // number crashAt (from 1). True when it stopped there, false when body ended first.
 bool crashesAt(std::size_t crashAt, const std::function<void()>& body);
+// As crashesAt, dying before the first file operation that `when` picks.
+bool crashesWhen(const std::function<bool(text::FileOperation, const std::filesystem::path&)>& when,
+                 const std::function<void()>& body);
 
 }  // namespace tabletest

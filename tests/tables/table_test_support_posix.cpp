@@ -29,16 +29,16 @@ std::string quoted(const std::string& word)
     return q + "'";
 }
 
-bool crashesAt(std::size_t crashAt, const std::function<void()>& body)
+bool crashesWhen(const std::function<bool(text::FileOperation, const std::filesystem::path&)>& when,
+                 const std::function<void()>& body)
 {
     constexpr int kCrashed = 86;
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork");
     if (child == 0) {
-        std::size_t seen = 0;
-        profiles::setFileFaultHook([&](profiles::FileOperation, const std::filesystem::path&) {
-            if (++seen == crashAt) _exit(kCrashed);
+        text::setFileFaultHook([&](text::FileOperation op, const std::filesystem::path& path) {
+            if (when(op, path)) _exit(kCrashed);
             return false;
         });
         try {
@@ -50,6 +50,12 @@ bool crashesAt(std::size_t crashAt, const std::function<void()>& body)
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == kCrashed;
+}
+
+bool crashesAt(std::size_t crashAt, const std::function<void()>& body)
+{
+    std::size_t seen = 0;
+    return crashesWhen([&](text::FileOperation, const std::filesystem::path&) { return ++seen == crashAt; }, body);
 }
 
 }  // namespace tabletest

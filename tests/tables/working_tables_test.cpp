@@ -218,7 +218,7 @@ TEST_F(Staging, AFailureAtAnyMoveRestoresTheOldTables)
         SCOPED_TRACE("failing move " + std::to_string(failAt));
         std::string error;
         {
-            tabletest::FaultInjector fault(1 + failAt, false, profiles::FileOperation::Rename);
+            tabletest::FaultInjector fault(1 + failAt, false, text::FileOperation::Rename);
             error = errorOf([&] { executeReplacement(plan); });
         }
         const std::string failed = (failAt <= 7 ? plan.moveAside[failAt - 1].from : plan.moveIn[failAt - 8].from).string();
@@ -240,7 +240,7 @@ TEST_F(Staging, OldTablesThatCannotGoBackStayInTheAsideFolderUntilTheNextStart)
     const ReplacementPlan plan = planReplacement(dir.path(), area.staging().directory(), aside, tables, {"JORNADAS"}, {"PERIODOS"});
     std::string error;
     {
-        tabletest::FaultInjector diskGone(1 + 4, true, profiles::FileOperation::Rename);
+        tabletest::FaultInjector diskGone(1 + 4, true, text::FileOperation::Rename);
         error = errorOf([&] { executeReplacement(plan); });
     }
     EXPECT_EQ(error, "No se han podido reemplazar las tablas de trabajo (No se puede mover el archivo " + plan.moveAside[3].from.string()
@@ -271,4 +271,44 @@ TEST(StagingArea, NeedsAnExistingWorkingDirectory)
     tabletest::TempDir dir;
     WorkingTables missing(dir / "HTEMP", 1252);
     EXPECT_EQ(errorOf([&] { StagingArea area(missing); }), "No existe la carpeta de las tablas de trabajo " + (dir / "HTEMP").string());
+}
+
+// A failure names its cause where the user can act on it (a full disk, a denied access, a read-only file
+// system), and only then: the system's own text would not be in Spanish.
+TEST_F(Staging, AFailedFileOperationNamesACauseTheUserCanActOn)
+{
+    using text::FileOperation;
+    const std::string folder = dir.path().string();
+    const std::string notReplaced = "No se han podido reemplazar las tablas de trabajo (";
+    const std::string oldStay = "); las tablas anteriores siguen en su sitio";
+    const struct {
+        FileOperation operation;
+        std::errc cause;
+        std::string message;
+    } cases[] = {
+        {FileOperation::Create, std::errc::permission_denied,
+         "No se puede escribir en la carpeta de las tablas de trabajo " + folder + ": acceso denegado"},
+        {FileOperation::Create, std::errc::io_error, "No se puede escribir en la carpeta de las tablas de trabajo " + folder},
+        {FileOperation::Write, std::errc::no_space_on_device, "No se puede escribir en la tabla ASIGNOMT.DBF: disco lleno"},
+        {FileOperation::Write, std::errc::operation_not_permitted,
+         "No se puede escribir en la tabla ASIGNOMT.DBF: acceso denegado"},
+        {FileOperation::Sync, std::errc::read_only_file_system,
+         notReplaced + "No se puede escribir en la tabla ASIGNOMT.DBF: sistema de archivos de solo lectura" + oldStay},
+        {FileOperation::Rename, std::errc::no_space_on_device,
+         notReplaced + "No se puede escribir en la carpeta " + folder + ": disco lleno" + oldStay},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string error;
+        {
+            tabletest::FaultInjector fault(1, false, c.operation, std::make_error_code(c.cause));
+            error = errorOf([&] {
+                StagingArea area(live);
+                build(area);
+                area.commit(tables, {"JORNADAS"}, {"PERIODOS"});
+            });
+        }
+        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
 }

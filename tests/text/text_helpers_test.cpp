@@ -1,0 +1,26 @@
+// ASCII letter case, which must not touch accented letters whatever the locale, and paths as UTF-8.
+#include "text/ascii_case.h"
+#include "text/path_text.h"
+
+#include <gtest/gtest.h>
+
+namespace text {
+namespace {
+
+TEST(AsciiCase, FoldsOnlyAsciiLetters)
+{
+    EXPECT_EQ(lowerAscii("ProFesOr \xC3\x91" "A1"), "profesor \xC3\x91" "a1");
+    EXPECT_EQ(upperAscii("dbf\xE9z"), "DBF\xE9Z");
+    EXPECT_TRUE(equalIgnoringAsciiCase("ALUMNOS.DBF", "alumnos.dbf"));
+    EXPECT_FALSE(equalIgnoringAsciiCase("\xC9", "\xE9"));
+    EXPECT_FALSE(equalIgnoringAsciiCase("ab", "abc"));
+}
+
+TEST(PathText, KeepsUtf8NamesWhole)
+{
+    const std::filesystem::path path(u8"/tmp/Año académico/horario.xml");
+    EXPECT_EQ(utf8Path(path), "/tmp/A\xC3\xB1o acad\xC3\xA9mico/horario.xml");
+}
+
+}  // namespace
+}  // namespace text

@@ -1,0 +1,12 @@
+// Paths as UTF-8: std::filesystem gives char8_t text, which the core holds as plain bytes.
+#include "text/path_text.h"
+
+namespace text {
+
+std::string utf8Path(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+}  // namespace text
