@@ -7,6 +7,7 @@
 #include "cli/cli_template_chooser.h"
 #include "cli/terminal_progress.h"
 #include "text/conversion_error.h"
+#include "text/path_text.h"
 
 #include <fstream>
 #include <optional>
@@ -103,7 +104,7 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
     // Opened before the run: a report that cannot be written refuses the run before any table is touched.
     std::optional<std::ofstream> reportFile;
     if (command.informe) {
-        reportFile.emplace(std::filesystem::path(*command.informe), std::ios::binary | std::ios::trunc);
+        reportFile.emplace(text::pathFromUtf8(*command.informe), std::ios::binary | std::ios::trunc);
         if (!*reportFile) {
             errors.say("No se puede escribir el informe " + *command.informe);
             return refused;
@@ -127,14 +128,14 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
         return refusal(std::string("Error inesperado: ") + error.what());
     }
     app::ConversionRequest request;
-    request.document = std::filesystem::path(command.document);
+    request.document = text::pathFromUtf8(command.document);
     request.progress = &progress;
     app::ConversionResult result;
     if (command.kind == CliCommand::Kind::Export) {
         CliTemplateChooser chooser(command.plantilla);
         request.chooser = &chooser;
         if (command.niveles)
-            request.levelTable = std::filesystem::path(*command.niveles);
+            request.levelTable = text::pathFromUtf8(*command.niveles);
         result = app::convertInbound(profile, places, request);
     } else {
         result = app::convertOutbound(profile, places, request);

@@ -76,7 +76,8 @@ void executeReplacement(const ReplacementPlan& plan)
     // 1. Nothing moves while another program holds one of the live tables.
     for (const auto& dbf : plan.mustBeFree) {
         NativeFile probe(dbf, NativeFile::Mode::Read);
-        if (probe.isOpen() && !probe.tryLock(true)) throw errors::tableInUse(errors::displayName(dbf));
+        if (probe.error() == NativeFile::Error::InUse || (probe.isOpen() && !probe.tryLock(true)))
+            throw errors::tableInUse(errors::displayName(dbf));
     }
     // 2. The new tables reach the disk before any name changes, so that a power cut after the
     //    replacement cannot leave a new name over an empty file.
