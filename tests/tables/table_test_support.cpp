@@ -88,6 +88,39 @@ std::map<std::string, std::string> workingSet(const std::filesystem::path& dir)
     return files;
 }
 
+std::map<std::string, std::string> treeSnapshot(const std::filesystem::path& dir)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string name = std::filesystem::relative(e.path(), dir).string();
+        entries[name] = e.is_directory() ? std::string("(folder)") : readFile(e.path());
+    }
+    return entries;
+}
+
+const std::vector<std::string> kTables = {"ASIGNOMT", "PROFT", "DIASHORAST2", "PERIODOS"};
+
+std::filesystem::path convert(const std::filesystem::path& dir, const std::string& text, int rows)
+{
+    using namespace tables;
+    const RunLock lock = RunLock::acquire(dir, std::chrono::milliseconds(0));
+    recoverInterruptedReplacement(lock);
+    const WorkingTables live(dir, 1252);
+    StagingArea area(live);
+    WorkingTables& staged = area.staging();
+    for (const TableSchema* schema : {&schema::asignomt(), &schema::proft(), &schema::diashorast2(), &schema::periodos()}) {
+        schema == &schema::periodos() ? staged.create(*schema) : staged.recreate(*schema);
+        DbfTable t = staged.open(schema->name, OpenMode::Exclusive);
+        for (int i = 0; i < rows; ++i) {
+            t.beginAppend();
+            t.setText(0, text + std::to_string(i));
+            t.post();
+        }
+        t.close();
+    }
+    return area.commit(kTables, {"JORNADAS"}, {"PERIODOS"});
+}
+
 std::vector<std::string> leftovers(const std::filesystem::path& dir)
 {
     std::vector<std::string> names;
