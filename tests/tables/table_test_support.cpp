@@ -88,16 +88,6 @@ std::map<std::string, std::string> workingSet(const std::filesystem::path& dir)
     return files;
 }
 
-std::map<std::string, std::string> treeSnapshot(const std::filesystem::path& dir)
-{
-    std::map<std::string, std::string> entries;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
-        const std::string name = std::filesystem::relative(e.path(), dir).string();
-        entries[name] = e.is_directory() ? std::string("(folder)") : readFile(e.path());
-    }
-    return entries;
-}
-
 const std::vector<std::string> kTables = {"ASIGNOMT", "PROFT", "DIASHORAST2", "PERIODOS"};
 
 std::filesystem::path convert(const std::filesystem::path& dir, const std::string& text, int rows)

@@ -22,6 +22,7 @@ namespace tabletest {
 
 using test_files::readFile;
 using test_files::TempDir;
+using test_files::treeSnapshot;
 using test_files::writeFile;
 
 struct CommandResult {
@@ -81,9 +82,6 @@ std::map<std::string, std::string> workingSet(const std::filesystem::path& dir);
 // The converter's own hidden files and folders left in a folder (all but the lock file).
 std::vector<std::string> leftovers(const std::filesystem::path& dir);
 
-// Every file and folder under a folder, by relative path, with the bytes of the files: the whole tree,
-// the converter's hidden files and the kept copies included, to prove that nothing changed.
-std::map<std::string, std::string> treeSnapshot(const std::filesystem::path& dir);
 
 // The four tables `convert` writes.
 extern const std::vector<std::string> kTables;
