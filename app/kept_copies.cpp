@@ -65,8 +65,8 @@ ConversionResult restoreKeptCopy(const profiles::Profile& profile, const Places&
         const tables::RunLock lock = tables::RunLock::acquire(directory);
         const std::string recovered = tables::recoverInterruptedReplacement(lock);
         const std::filesystem::path copy = tables::findKeptCopy(directory, folder);
-        const tables::WorkingTables live(directory, text::AnsiCodePage::user().number());
-        const tables::Restoration done = tables::restoreKeptCopy(lock, live, copy, requiredTables());
+        const tables::Restoration done =
+            tables::restoreKeptCopy(lock, text::AnsiCodePage::user().number(), copy, requiredTables());
 
         ConversionResult restored;
         restored.outcome = Outcome::Finished;

@@ -124,7 +124,7 @@ std::filesystem::path findKeptCopy(const std::filesystem::path& live, const std:
     throw text::ConversionError("No hay ninguna copia guardada «" + given + "» en la carpeta " + root);
 }
 
-Restoration restoreKeptCopy(const RunLock& lock, const WorkingTables& live, const std::filesystem::path& copy,
+Restoration restoreKeptCopy(const RunLock& lock, int ansiCodePage, const std::filesystem::path& copy,
                             const std::vector<std::string>& required)
 {
     const std::string refused = "No se puede restaurar la copia " + text::utf8Path(copy.filename()) + ": ";
@@ -139,15 +139,15 @@ Restoration restoreKeptCopy(const RunLock& lock, const WorkingTables& live, cons
             missing += (missing.empty() ? "" : ", ") + name + ".DBF";
     if (!missing.empty()) throw text::ConversionError(refused + "le faltan las tablas " + missing + nothingChanged);
 
+    const WorkingTables live(lock.directory(), ansiCodePage);
     StagingArea staging(live);
-    (void)lock;  // held by the caller for the whole restore, as a run holds it
     Restoration done{copy, {}, {}};
     try {
         for (const auto& file : files) copyFile(file, staging.staging().directory() / file.filename());
         for (const auto& file : files)
             if (hasExtension(file, ".DBF"))
                 done.rows.emplace_back(upper(file.stem().string()),
-                                       readWhole(staging.staging().directory() / file.filename(), live.ansiCodePage()));
+                                       readWhole(staging.staging().directory() / file.filename(), ansiCodePage));
     } catch (const text::ConversionError& e) {
         throw text::ConversionError(refused + e.what() + nothingChanged);
     }

@@ -37,12 +37,13 @@ struct Restoration {
     std::filesystem::path keptFolder;  // where the tables it replaced went; empty when there were none
 };
 
-// Puts the tables of the kept copy `copy` back as the working tables of `lock`'s directory: copied into
+// Puts the tables of the kept copy `copy` back as the working tables of `lock`'s directory (tables in
+// `ansiCodePage`, the user's): copied into
 // staging, each opened and read whole, then committed as an inbound run commits (journal, all or
 // nothing), so that the tables it replaces become the newest kept copy and the restore can be undone.
 // The copy itself stays. Refused, with nothing changed, when the copy lacks one of `required`, when
 // one of its tables does not open as dBase, or when a live table is held by another program.
-Restoration restoreKeptCopy(const RunLock& lock, const WorkingTables& live, const std::filesystem::path& copy,
+Restoration restoreKeptCopy(const RunLock& lock, int ansiCodePage, const std::filesystem::path& copy,
                             const std::vector<std::string>& required);
 
 }  // namespace tables

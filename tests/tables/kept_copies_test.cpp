@@ -24,8 +24,7 @@ Restoration restore(const std::filesystem::path& dir, const std::string& folder 
 {
     const RunLock lock = RunLock::acquire(dir, std::chrono::milliseconds(0));
     recoverInterruptedReplacement(lock);
-    const WorkingTables live(dir, 1252);
-    return restoreKeptCopy(lock, live, findKeptCopy(dir, folder), kTables);
+    return restoreKeptCopy(lock, 1252, findKeptCopy(dir, folder), kTables);
 }
 
 // Run A, then run B: B's tables are live, A's the newest kept copy.
