@@ -129,7 +129,14 @@ Restoration restoreKeptCopy(const RunLock& lock, int ansiCodePage, const std::fi
 {
     const std::string refused = "No se puede restaurar la copia " + text::utf8Path(copy.filename()) + ": ";
     const std::string nothingChanged = "; no se ha cambiado ninguna tabla";
-    const std::vector<std::filesystem::path> files = tableFiles(copy);
+    // Only the tables a run replaces go back: any other file put into the copy (SOLUC, say) is no
+    // table of a run and stays out of the working directory.
+    std::vector<std::filesystem::path> files = tableFiles(copy);
+    std::erase_if(files, [&](const std::filesystem::path& file) {
+        const std::string name = upper(file.stem().string());
+        return std::find(required.begin(), required.end(), name) == required.end()
+            && std::find(kDerivedTables.begin(), kDerivedTables.end(), name) == kDerivedTables.end();
+    });
     std::vector<std::string> tables;
     for (const auto& file : files)
         if (hasExtension(file, ".DBF")) tables.push_back(upper(file.stem().string()));

@@ -41,7 +41,7 @@ struct Restoration {
 // `ansiCodePage`, the user's): copied into
 // staging, each opened and read whole, then committed as an inbound run commits (journal, all or
 // nothing), so that the tables it replaces become the newest kept copy and the restore can be undone.
-// The copy itself stays. Refused, with nothing changed, when the copy lacks one of `required`, when
+// The copy itself stays; files in it that are none of `required` nor JORNADAS stay out. Refused, with nothing changed, when the copy lacks one of `required`, when
 // one of its tables does not open as dBase, or when a live table is held by another program.
 Restoration restoreKeptCopy(const RunLock& lock, int ansiCodePage, const std::filesystem::path& copy,
                             const std::vector<std::string>& required);

@@ -54,6 +54,7 @@ protected:
 TEST_F(KeptCopies, RestoreBringsBackRunAByteForByteAndAnotherRestoreBringsBackRunB)
 {
     ASSERT_EQ(runA.count("DIASHORAST2.MDX"), 1u);
+    tabletest::writeFile(copyOfA / "SOLUC.DBF", "no table of a run: never restored");
     const Restoration first = restore(dir());
     EXPECT_EQ(first.restoredFrom, copyOfA);
     EXPECT_EQ(workingSet(dir()), runA);
