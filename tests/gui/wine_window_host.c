@@ -7,6 +7,9 @@
      wine_window_host die PROGRAM COMMAND
          Once the converter's window is the host's child, ends this process without closing its window,
          as a Horvane that crashes would.
+     wine_window_host help PROGRAM
+         Starts the converter alone, presses F1 in its window and waits for the help window; leaves both
+         open.
 
    Everything goes through Win32 calls (window enumeration, posted key messages): no X11 tool is needed, and
    the converter's dialogs are Qt's own, whose controls are no windows of their own, so keys are posted to
@@ -69,6 +72,12 @@ static BOOL CALLBACK findConverterDialog(HWND window, LPARAM out)
     Dialog* dialog = (Dialog*)out;
     if (!ownedByConverter(window) || !IsWindowVisible(window) || GetParent(window) != NULL)
         return TRUE;
+    /* Qt's popups (a completer's list, a tooltip) are top-level windows too, but no dialogs: keys
+       posted to the dialog reach an open popup first. */
+    wchar_t kind[128];
+    GetClassNameW(window, kind, 128);
+    if (wcsstr(kind, L"Popup") || wcsstr(kind, L"ToolTip"))
+        return TRUE;
     GetWindowTextW(window, dialog->title, 256);
     if (dialog->title[0] == 0)
         return TRUE;
@@ -111,7 +120,10 @@ static PROCESS_INFORMATION startConverter(const wchar_t* program, const wchar_t*
 {
     wchar_t line[2048];
     /* The handle in hexadecimal, as Horvane passes it. */
-    swprintf(line, 2048, L"\"%ls\" %ls %llX", program, command, (unsigned long long)(ULONG_PTR)host);
+    if (command)
+        swprintf(line, 2048, L"\"%ls\" %ls %llX", program, command, (unsigned long long)(ULONG_PTR)host);
+    else
+        swprintf(line, 2048, L"\"%ls\"", program);
     say("start: %s\n", line);
     STARTUPINFOW start = {0};
     start.cb = sizeof start;
@@ -182,10 +194,39 @@ static int answer(HWND host, PROCESS_INFORMATION process, const wchar_t* documen
     return failures + (typed ? 0 : 1) + (status == 0 ? 0 : 1);
 }
 
+/* Started alone, the converter's main window takes F1 and opens its help window. */
+static int openHelp(const wchar_t* program, HWND host)
+{
+    PROCESS_INFORMATION process = startConverter(program, NULL, host);
+    Dialog window = {0};
+    for (DWORD waited = 0; waited < LIMIT_MS && !window.found; waited += STEP_MS) {
+        pump(STEP_MS);
+        EnumWindows(findConverterDialog, (LPARAM)&window);
+    }
+    if (!window.found)
+        return 1;
+    say("window: %s\n", window.title);
+    pump(1000);
+    postKey(window.found, VK_F1);
+    for (DWORD waited = 0; waited < LIMIT_MS && !converterEnded(process.hProcess); waited += STEP_MS) {
+        pump(STEP_MS);
+        Dialog help = {0};
+        EnumWindows(findConverterDialog, (LPARAM)&help);
+        if (help.found && wcsncmp(help.title, L"Ayuda de ", 9) == 0) {
+            say("help: %s\n", help.title);
+            return 0;
+        }
+    }
+    printf("help: none\n");
+    return 1;
+}
+
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc == 3 && wcscmp(argv[1], L"help") == 0)
+        return openHelp(argv[2], openHostWindow());
     if (argc < 4) {
-        printf("usage: wine_window_host answer|die PROGRAM COMMAND [DOCUMENT]\n");
+        printf("usage: wine_window_host answer|die PROGRAM COMMAND [DOCUMENT] | help PROGRAM\n");
         return 2;
     }
     HWND host = openHostWindow();
