@@ -2,6 +2,7 @@
 #include "app/conversions.h"
 
 #include "app/messages.h"
+#include "inbound/table_changes.h"
 #include "text/conversion_error.h"
 #include "tables/working_tables.h"
 
@@ -41,9 +42,40 @@ ConversionResult ended(Outcome outcome, std::string message)
     return result;
 }
 
-// Anything a run throws is an error of that run, not a crash: the tables are as they were.
-template <class Body>
-ConversionResult guarded(Body&& body)
+inbound::InboundRequest inboundRequestFor(const profiles::Profile& profile, const Places& places,
+                                          const ConversionRequest& request)
+{
+    inbound::InboundRequest inboundRequest;
+    inboundRequest.document = request.document;
+    inboundRequest.workingDirectory = places.workingDirectory;
+    inboundRequest.levelTable = request.levelTable ? *request.levelTable : places.levelTable;
+    inboundRequest.profile = &profile;
+    inboundRequest.chooser = request.chooser;
+    inboundRequest.progress = request.progress;
+    inboundRequest.preview = request.preview;
+    return inboundRequest;
+}
+
+// The outcome of an inbound run that did not get to its steps; nullopt when it finished.
+std::optional<ConversionResult> inboundRefusal(inbound::InboundOutcome outcome, const profiles::Profile& profile,
+                                               const ConversionRequest& request)
+{
+    switch (outcome) {
+    case inbound::InboundOutcome::NoDocument:
+        return ended(Outcome::NoDocument, messages::missingDocument(request.document));
+    case inbound::InboundOutcome::NoLevelTable:
+        // "Reinstale" is advice for the table that comes with the program, not for one the person named.
+        return ended(Outcome::Refused, request.levelTable ? messages::missingLevelTable(*request.levelTable)
+                                                          : std::string(profile.levelTableMessage));
+    case inbound::InboundOutcome::Finished:
+        break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ConversionResult guarded(const std::function<ConversionResult()>& body)
 {
     try {
         return body();
@@ -53,8 +85,6 @@ ConversionResult guarded(Body&& body)
         return ended(Outcome::Failed, std::string("Error inesperado: ") + error.what());
     }
 }
-
-}  // namespace
 
 ExitClass ConversionResult::exitClass() const
 {
@@ -67,27 +97,11 @@ ConversionResult convertInbound(const profiles::Profile& profile, const Places& 
                                 const ConversionRequest& request, const InboundRunner& run)
 {
     return guarded([&] {
-        inbound::InboundRequest inboundRequest;
-        inboundRequest.document = request.document;
-        inboundRequest.workingDirectory = places.workingDirectory;
-        inboundRequest.levelTable = request.levelTable ? *request.levelTable : places.levelTable;
-        inboundRequest.profile = &profile;
-        inboundRequest.chooser = request.chooser;
-        inboundRequest.progress = request.progress;
-        const inbound::InboundResult result = run(inboundRequest);
-        switch (result.outcome) {
-        case inbound::InboundOutcome::NoDocument:
-            return ended(Outcome::NoDocument, messages::missingDocument(request.document));
-        case inbound::InboundOutcome::NoLevelTable:
-            // "Reinstale" is advice for the table that comes with the program, not for one the person named.
-            return ended(Outcome::Refused, request.levelTable ? messages::missingLevelTable(*request.levelTable)
-                                                              : std::string(profile.levelTableMessage));
-        case inbound::InboundOutcome::Finished:
-            break;
-        }
+        const inbound::InboundResult result = run(inboundRequestFor(profile, places, request));
+        if (auto refusal = inboundRefusal(result.outcome, profile, request))
+            return *refusal;
         ConversionResult done = finished(result.report, request.perCause);
-        if (!result.report.backupFolder.empty())
-            done.closingLines += "Las tablas anteriores se guardaron en " + result.report.backupFolder + "\n";
+        done.closingLines += result.report.backupLines();
         return done;
     });
 }
@@ -101,6 +115,7 @@ ConversionResult convertOutbound(const profiles::Profile& profile, const Places&
         outboundRequest.workingDirectory = places.workingDirectory;
         outboundRequest.profile = &profile;
         outboundRequest.progress = request.progress;
+        outboundRequest.preview = request.preview;
         const outbound::OutboundResult result = run(outboundRequest);
         switch (result.outcome) {
         case outbound::OutboundOutcome::NoDocument:
@@ -111,6 +126,25 @@ ConversionResult convertOutbound(const profiles::Profile& profile, const Places&
             break;
         }
         return finished(result.report, request.perCause);
+    });
+}
+
+ConversionResult compareDocument(const profiles::Profile& profile, const Places& places,
+                                 const ConversionRequest& request)
+{
+    return guarded([&] {
+        inbound::DocumentChanges changes;
+        const inbound::InboundResult result = inbound::inspectInbound(
+            inboundRequestFor(profile, places, request),
+            [&](tables::StagingArea& staging, const tables::WorkingTables& live, inbound::InboundResult&) {
+                changes = inbound::compareTables(live, staging.staging());
+            });
+        if (auto refusal = inboundRefusal(result.outcome, profile, request))
+            return *refusal;
+        ConversionResult done;
+        done.outcome = Outcome::Finished;
+        done.report = changes.describe();
+        return done;
     });
 }
 

@@ -53,6 +53,8 @@ struct ConversionRequest {
     std::optional<std::filesystem::path> levelTable;
     inbound::TemplateChooser* chooser = nullptr;  // inbound only
     profiles::Progress* progress = nullptr;
+    // Runs everything, reports as a real run, and changes nothing: no table, no result document.
+    bool preview = false;
     // Records shown of each cause in `report`; all when unset.
     std::optional<std::size_t> perCause;
 };
@@ -62,6 +64,14 @@ ConversionResult convertInbound(const profiles::Profile& profile, const Places& 
 ConversionResult convertOutbound(const profiles::Profile& profile, const Places& places,
                                  const ConversionRequest& request,
                                  const OutboundRunner& run = &outbound::runOutbound);
+
+// "cambios": what the document would change in the working tables, in `report` (counts first); changes
+// nothing. Finished, or refused or failed when either side cannot be read.
+ConversionResult compareDocument(const profiles::Profile& profile, const Places& places,
+                                 const ConversionRequest& request);
+
+// The error boundary of every verb: the body's result, or Failed with the text of what it threw.
+ConversionResult guarded(const std::function<ConversionResult()>& body);
 
 // Puts back tables left half replaced by a converter that was stopped dead. Each front end calls this
 // once as it starts; returns the note for the person (empty when there was nothing to do) and throws

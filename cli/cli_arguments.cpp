@@ -1,5 +1,6 @@
-// exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] [--informe ARCHIVO]
-// | importar DOCUMENTO.xml [--informe ARCHIVO] | --help | -h | --version
+// exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] [--informe ARCHIVO] [--simular]
+// | importar DOCUMENTO.xml [--informe ARCHIVO] [--simular] | restaurar [--lista | CARPETA]
+// | cambios DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] | --help | -h | --version
 #include "cli/cli_arguments.h"
 
 #include <algorithm>
@@ -40,16 +41,23 @@ CliCommand parseArguments(const std::vector<std::string>& args)
         return version;
     }
     if (args.empty())
-        return usageError("falta la orden (exportar o importar)");
+        return usageError("falta la orden (exportar, importar, restaurar o cambios)");
 
+    using Kind = CliCommand::Kind;
     CliCommand command;
     const std::string word = asciiLower(args[0]);
     if (word == "exportar")
-        command.kind = CliCommand::Kind::Export;
+        command.kind = Kind::Export;
     else if (word == "importar")
-        command.kind = CliCommand::Kind::Import;
+        command.kind = Kind::Import;
+    else if (word == "restaurar")
+        command.kind = Kind::Restore;
+    else if (word == "cambios")
+        command.kind = Kind::Changes;
     else
         return usageError("orden desconocida: " + args[0]);
+    const bool readsDocument = command.kind == Kind::Export || command.kind == Kind::Changes;
+    const bool converts = command.kind == Kind::Export || command.kind == Kind::Import;
 
     bool haveDocument = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -69,8 +77,9 @@ CliCommand parseArguments(const std::vector<std::string>& args)
             }
         }
         if (option) {
-            if (command.kind != CliCommand::Kind::Export && option != &command.informe)
-                return usageError(name + " solo vale con exportar");
+            if (option == &command.informe ? !converts : !readsDocument)
+                return usageError(name + (option == &command.informe ? " solo vale con exportar e importar"
+                                                                     : " solo vale con exportar y cambios"));
             if (option->has_value())
                 return usageError(name + " aparece dos veces");
             if (!inlineValue) {
@@ -81,6 +90,11 @@ CliCommand parseArguments(const std::vector<std::string>& args)
             if (inlineValue->empty())
                 return usageError("falta el valor de " + name);
             *option = std::move(inlineValue);
+        } else if (arg == "--simular" || arg == "--lista") {
+            const bool simular = arg == "--simular";
+            if (simular ? !converts : command.kind != Kind::Restore)
+                return usageError(arg + (simular ? " solo vale con exportar e importar" : " solo vale con restaurar"));
+            (simular ? command.simular : command.lista) = true;
         } else if (arg.starts_with("--")) {
             return usageError("opción desconocida: " + arg);
         } else if (haveDocument) {
@@ -89,6 +103,11 @@ CliCommand parseArguments(const std::vector<std::string>& args)
             command.document = arg;
             haveDocument = true;
         }
+    }
+    if (command.kind == Kind::Restore) {
+        if (command.lista && haveDocument)
+            return usageError("restaurar --lista no lleva carpeta");
+        return command;
     }
     if (!haveDocument || command.document.empty())
         return usageError("falta el documento XML");
@@ -100,6 +119,9 @@ std::string usageText(const std::string& program, const std::string& regionName,
     return "Uso:\n"
            "  " + program + " exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] [--informe ARCHIVO]\n"
            "  " + program + " importar DOCUMENTO.xml [--informe ARCHIVO]\n"
+           "  " + program + " exportar|importar DOCUMENTO.xml --simular [opciones]\n"
+           "  " + program + " restaurar [--lista | CARPETA]\n"
+           "  " + program + " cambios DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF]\n"
            "  " + program + " --help | -h | --version\n"
            "\n"
            "Órdenes (en mayúsculas o minúsculas):\n"
@@ -107,11 +129,22 @@ std::string usageText(const std::string& program, const std::string& regionName,
            "            por " + regionName + ", y rehace las tablas de trabajo\n"
            "  importar  de las tablas de Horvane a un documento para " + regionName + ": lee el horario resuelto\n"
            "            y lo escribe en ResultadoHorvan<nombre>.xml, junto a DOCUMENTO.xml\n"
+           "  restaurar vuelve a poner la copia guardada más reciente de las tablas (o la de CARPETA,\n"
+           "            un nombre de la lista) en lugar de las tablas de trabajo; las que sustituye\n"
+           "            quedan guardadas a su vez, así que una restauración también se puede deshacer\n"
+           "  cambios   compara DOCUMENTO.xml con las tablas de trabajo y enumera, por profesores,\n"
+           "            materias, aulas, cursos, grupos, tramos y plantilla, las altas, las bajas y\n"
+           "            los cambios (primero los recuentos); no cambia nada\n"
            "\n"
            "Opciones:\n"
            "  --plantilla CÓDIGO     plantilla horaria que se aplica cuando el documento trae varias\n"
            "  --niveles ARCHIVO_DBF  tabla de niveles en lugar de " + levelTableFile + " junto al programa\n"
            "  --informe ARCHIVO      escribe el informe completo en ARCHIVO (texto UTF-8)\n"
+           "  --simular              vista previa: hace todas las comprobaciones y da el mismo informe y\n"
+           "                         código de salida, pero no cambia ninguna tabla ni escribe el\n"
+           "                         documento de resultado\n"
+           "  --lista                con restaurar: enumera las copias guardadas (fecha y hora, tablas y\n"
+           "                         filas de cada una), de la más reciente a la más antigua\n"
            "  -h, --help             muestra esta ayuda\n"
            "  --version              muestra la versión\n"
            "\n"
@@ -120,12 +153,14 @@ std::string usageText(const std::string& program, const std::string& regionName,
            "                         ~/.wine/drive_c/HTEMP); la carpeta ha de existir\n"
            "  Tablas anteriores      exportar guarda las tablas que sustituye en \"Tablas anteriores\",\n"
            "                         dentro de la carpeta de las tablas, una subcarpeta por fecha y\n"
-           "                         hora; quedan las cinco últimas\n"
+           "                         hora; quedan las cinco últimas. El informe termina con la orden\n"
+           "                         restaurar que las vuelve a poner\n"
            "  Tabla de niveles       " + levelTableFile + ", junto al programa\n"
            "\n"
            "Códigos de salida:\n"
            "  0  terminado, sin pérdida de datos\n"
-           "  1  rechazado o interrumpido por un error: las tablas quedan como estaban\n"
+           "  1  rechazado o interrumpido por un error: las tablas quedan como estaban (con cambios,\n"
+           "     no se ha podido leer el documento o las tablas)\n"
            "  2  uso incorrecto de la orden\n"
            "  3  terminado, pero con datos que no han llegado a su destino (se enumeran en la salida\n"
            "     de errores)\n";

@@ -8,11 +8,13 @@
 namespace cli {
 
 struct CliCommand {
-    enum class Kind { Help, Version, Export, Import, UsageError };
+    enum class Kind { Help, Version, Export, Import, Restore, Changes, UsageError };
     Kind kind = Kind::UsageError;
-    std::string document;                // as given (UTF-8)
-    std::optional<std::string> plantilla;  // --plantilla CÓDIGO (exportar only)
-    std::optional<std::string> niveles;    // --niveles ARCHIVO_DBF (exportar only)
+    std::string document;                // as given (UTF-8); for restaurar, the kept copy's folder, if any
+    std::optional<std::string> plantilla;  // --plantilla CÓDIGO (exportar and cambios)
+    std::optional<std::string> niveles;    // --niveles ARCHIVO_DBF (exportar and cambios)
+    bool simular = false;                // --simular: a preview (exportar and importar)
+    bool lista = false;                  // --lista: list the kept copies (restaurar)
     std::optional<std::string> informe;    // --informe ARCHIVO: the whole report, UTF-8 text (both commands)
     std::string error;                   // Spanish, for a usage error
 };

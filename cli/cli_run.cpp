@@ -1,7 +1,9 @@
-// exportar runs the inbound conversion, importar the outbound one; their outcomes become the streams and the exit status.
+// exportar runs the inbound conversion, importar the outbound one, restaurar and cambios the verbs on the
+// kept copies and the document; their outcomes become the streams and the exit status.
 #include "cli/cli_run.h"
 
 #include "app/conversions.h"
+#include "app/kept_copies.h"
 #include "app/places.h"
 #include "cli/cli_arguments.h"
 #include "cli/cli_template_chooser.h"
@@ -74,6 +76,17 @@ int reportOutcome(const app::ConversionResult& result, std::ostream& out, Progra
     return static_cast<int>(result.exitClass());
 }
 
+// A verb that only reads: its text on standard output, exit 0; a refusal on standard error, exit 1.
+int listing(const app::ConversionResult& result, std::ostream& out, ProgramErrors& err)
+{
+    if (result.outcome != app::Outcome::Finished) {
+        err.say(result.message);
+        return refused;
+    }
+    out << result.report;
+    return finished;
+}
+
 }  // namespace
 
 int runCli(const std::vector<std::string>& args, const profiles::Profile& profile, std::ostream& out,
@@ -96,6 +109,8 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
         return usage;
     case CliCommand::Kind::Export:
     case CliCommand::Kind::Import:
+    case CliCommand::Kind::Restore:
+    case CliCommand::Kind::Changes:
         break;
     }
     TerminalProgress progress(err, program, errIsTerminal);
@@ -126,19 +141,29 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
     } catch (const std::exception& error) {
         return refusal(std::string("Error inesperado: ") + error.what());
     }
+    if (command.kind == CliCommand::Kind::Restore && command.lista)
+        return listing(app::listKeptCopies(places), out, errors);
+    if (command.kind == CliCommand::Kind::Restore)
+        return reportOutcome(app::restoreKeptCopy(profile, places, command.document), out, errors, nullptr);
+
     app::ConversionRequest request;
     request.document = std::filesystem::path(command.document);
     request.progress = &progress;
+    request.preview = command.simular;
+    CliTemplateChooser chooser(command.plantilla);
+    request.chooser = &chooser;
+    if (command.niveles)
+        request.levelTable = std::filesystem::path(*command.niveles);
     app::ConversionResult result;
-    if (command.kind == CliCommand::Kind::Export) {
-        CliTemplateChooser chooser(command.plantilla);
-        request.chooser = &chooser;
-        if (command.niveles)
-            request.levelTable = std::filesystem::path(*command.niveles);
-        result = app::convertInbound(profile, places, request);
-    } else {
-        result = app::convertOutbound(profile, places, request);
+    if (command.kind == CliCommand::Kind::Changes) {
+        result = app::compareDocument(profile, places, request);
+        progress.finish();
+        return listing(result, out, errors);
     }
+    if (command.kind == CliCommand::Kind::Export)
+        result = app::convertInbound(profile, places, request);
+    else
+        result = app::convertOutbound(profile, places, request);
     progress.finish();
     const int status = reportOutcome(result, out, errors, reportStream);
     if (reportFile && !reportFile->flush())

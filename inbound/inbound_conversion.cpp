@@ -45,9 +45,9 @@ public:
     }
 };
 
-}  // namespace
-
-InboundResult runInbound(const InboundRequest& request)
+// The run up to its commit: the checks, the lock, the steps in staging; `finish` then gets the staged
+// and the live tables while the lock is still held.
+InboundResult runToStaging(const InboundRequest& request, const StagedTablesVisitor& finish)
 {
     if (!request.profile)
         throw std::invalid_argument("runInbound needs a profile");
@@ -91,15 +91,51 @@ InboundResult runInbound(const InboundRequest& request)
                    result.report);
     run.useTemplate(chosenTemplate);
     run.runSteps(request.progress);
-    profiles::report(request.progress, "sustituyendo las tablas", kInboundStages - 1, kInboundStages);
+    finish(staging, live, result);
+    return result;
+}
 
+// What the commit replaces: every table the steps write, JORNADAS removed, PERIODOS's index kept
+// (PERIODOS is created over the old one, never deleted first: an index file of it stays).
+std::vector<std::string> replacedTables()
+{
     std::vector<std::string> tables;
     for (const auto* schema : tables::schema::all())
         tables.push_back(schema->name);
-    // PERIODOS is created over the old one, never deleted first: an index file of it stays.
-    const std::u8string kept = staging.commit(tables, {"JORNADAS"}, {"PERIODOS"}).u8string();
-    result.report.backupFolder.assign(kept.begin(), kept.end());
-    return result;
+    return tables;
+}
+const std::vector<std::string> kRemovedTables = {"JORNADAS"};
+const std::vector<std::string> kKeptLiveIndexes = {"PERIODOS"};
+
+}  // namespace
+
+std::string restoreCommand(const profiles::Profile& profile, const std::filesystem::path& keptFolder)
+{
+    const std::u8string name = keptFolder.filename().u8string();
+    return std::string(profile.cliName) + " restaurar " + std::string(name.begin(), name.end());
+}
+
+InboundResult runInbound(const InboundRequest& request)
+{
+    return runToStaging(request, [&](tables::StagingArea& staging, const tables::WorkingTables&, InboundResult& result) {
+        if (request.preview) {
+            // Everything the commit would refuse is refused; then the staging folder goes with the run.
+            staging.rehearseCommit(replacedTables(), kRemovedTables, kKeptLiveIndexes);
+            result.report.notes.push_back("Vista previa: no se ha cambiado ninguna tabla de trabajo");
+            return;
+        }
+        profiles::report(request.progress, "sustituyendo las tablas", kInboundStages - 1, kInboundStages);
+        const std::filesystem::path kept = staging.commit(replacedTables(), kRemovedTables, kKeptLiveIndexes);
+        const std::u8string folder = kept.u8string();
+        result.report.backupFolder.assign(folder.begin(), folder.end());
+        if (!kept.empty())
+            result.report.restoreCommand = restoreCommand(*request.profile, kept);
+    });
+}
+
+InboundResult inspectInbound(const InboundRequest& request, const StagedTablesVisitor& inspect)
+{
+    return runToStaging(request, inspect);
 }
 
 }  // namespace inbound

@@ -6,8 +6,10 @@
 #include "profiles/profile.h"
 #include "profiles/progress.h"
 #include "report/run_report.h"
+#include "tables/working_tables.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +32,11 @@ public:
 // What an inbound run did: rows per table, the records of each cause, where the replaced tables went.
 struct InboundReport : report::RunReport {
     InboundReport() : RunReport("Datos que no han llegado a Horvane") {}
-    std::string backupFolder;  // where the replaced tables were kept, when they were
+    std::string backupFolder;    // where the replaced tables were kept, when they were
+    std::string restoreCommand;  // the command line that puts them back, then
+
+    // The closing lines about the kept copy: its folder and the command that restores it; empty when none.
+    std::string backupLines() const;
 
     // The whole report for the person (UTF-8): at most `perCause` records of each cause, all when unset.
     std::string describe(std::optional<std::size_t> perCause = std::nullopt) const;
@@ -50,6 +56,9 @@ struct InboundRequest {
     TemplateChooser* chooser = nullptr;
     const text::AnsiCodePage* codePage = nullptr;  // the user's when null
     profiles::Progress* progress = nullptr;             // told the step under way, when given
+    // Everything as in a real run (checks, lock, steps, refusals, report), then the staged tables are
+    // thrown away: the working directory is left as it was.
+    bool preview = false;
 };
 
 struct InboundResult {
@@ -61,5 +70,14 @@ struct InboundResult {
 // replaces the live tables only when all finished. Throws text::ConversionError for a document that
 // did not load and for every error of a step; the live tables are then exactly as they were.
 InboundResult runInbound(const InboundRequest& request);
+
+// Runs the checks and the steps as runInbound does, then, with the run lock still held, hands the
+// staged tables and the live ones to `inspect` instead of committing; the staging is then thrown away.
+using StagedTablesVisitor =
+    std::function<void(tables::StagingArea& staging, const tables::WorkingTables& live, InboundResult& result)>;
+InboundResult inspectInbound(const InboundRequest& request, const StagedTablesVisitor& inspect);
+
+// "tessaro-cli restaurar 2025-03-14_10-22-05": the command that puts back the kept copy in `keptFolder`.
+std::string restoreCommand(const profiles::Profile& profile, const std::filesystem::path& keptFolder);
 
 }  // namespace inbound

@@ -6,9 +6,17 @@ namespace inbound {
 std::string InboundReport::describe(std::optional<std::size_t> perCause) const
 {
     std::string text = full(perCause);
-    if (!backupFolder.empty())
-        text += "Las tablas anteriores se guardaron en " + backupFolder + "\n";
-    return text;
+    return text + backupLines();
+}
+
+std::string InboundReport::backupLines() const
+{
+    if (backupFolder.empty())
+        return {};
+    std::string lines = "Las tablas anteriores se guardaron en " + backupFolder + "\n";
+    if (!restoreCommand.empty())
+        lines += "Para volver a ellas: " + restoreCommand + "\n";
+    return lines;
 }
 
 }  // namespace inbound

@@ -137,7 +137,8 @@ OutboundResult runOutbound(const OutboundRequest& request)
     tables::errors::requireWorkingDirectory(request.workingDirectory);
     const tables::RunLock lock = tables::RunLock::acquire(request.workingDirectory);
     tables::recoverInterruptedReplacement(lock);
-    removeStaleTemporaryResults(resultFileFor(request.document));
+    if (!request.preview)
+        removeStaleTemporaryResults(resultFileFor(request.document));
 
     const tables::WorkingTables store(request.workingDirectory, cp.number());
     OpenTables open = openWorkingTables(store);
@@ -158,7 +159,8 @@ OutboundResult runOutbound(const OutboundRequest& request)
     // The teachers' groups go to the result file as they are built: held whole, a large school's
     // result would take several times the document's size in memory.
     const std::filesystem::path resultFile = resultFileFor(request.document);
-    document.streamTo(resultFile);
+    if (!request.preview)
+        document.streamTo(resultFile);
 
     std::optional<TimetableEntries> entries;  // SOLUC is read when the first teacher asks for it
     WorkingLookups lookups(open[Asigt], open[Asignomt], open[Diashorast], open[Grupost]);
@@ -196,7 +198,10 @@ OutboundResult runOutbound(const OutboundRequest& request)
         table.close();
     report.resultFile = resultFile;
     profiles::report(request.progress, "guardando el documento de resultado", teacherCount, teacherCount);
-    document.save(report.resultFile);
+    if (request.preview)
+        report.notes.push_back("Vista previa: no se ha escrito el documento de resultado");
+    else
+        document.save(report.resultFile);
     const std::u8string path = report.resultFile.u8string();
     report.countLines = {"Documento de resultado: " + std::string(path.begin(), path.end()),
                          "Profesores: " + std::to_string(report.teachers),

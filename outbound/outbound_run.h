@@ -41,6 +41,8 @@ struct OutboundRequest {
     // The result's "fecha" (ANSI); the moment of the run in the user's regional settings when unset.
     std::optional<std::string> fixedFecha;
     profiles::Progress* progress = nullptr;  // told the teacher under way, when given
+    // Everything as in a real run (checks, lock, report), but no result document and no temporary file.
+    bool preview = false;
 };
 
 struct OutboundResult {

@@ -45,6 +45,14 @@ StagingArea::~StagingArea()
     removeTree(staging_.directory());  // what stays is removed by the next recovery
 }
 
+void StagingArea::rehearseCommit(const std::vector<std::string>& tables, const std::vector<std::string>& alsoDelete,
+                                 const std::vector<std::string>& keepLiveIndex) const
+{
+    const std::filesystem::path& live = live_.directory();
+    refuseHeldTables(planReplacement(live, staging_.directory(), backups::root(live) / "rehearsal", tables, alsoDelete,
+                                     keepLiveIndex));
+}
+
 std::filesystem::path StagingArea::commit(const std::vector<std::string>& tables, const std::vector<std::string>& alsoDelete,
                                           const std::vector<std::string>& keepLiveIndex)
 {

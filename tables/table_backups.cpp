@@ -100,6 +100,14 @@ std::filesystem::path newFolder(const std::filesystem::path& live)
     return root(live) / (highest == 0 ? stamp : stamp + "_" + std::to_string(highest + 1));
 }
 
+std::vector<std::filesystem::path> newestFirst(const std::filesystem::path& live)
+{
+    std::vector<std::filesystem::path> folders;
+    const std::vector<RunFolder> runs = runFolders(live);
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) folders.push_back(it->path);
+    return folders;
+}
+
 void recordAsNewest(const std::filesystem::path& runFolder)
 {
     unsigned long highest = 0;

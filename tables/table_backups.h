@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <vector>
 
 namespace tables::backups {
 
@@ -19,6 +20,10 @@ std::filesystem::path newFolder(const std::filesystem::path& liveDirectory);
 // Records in `runFolder` that it is the newest run's: one more than any run folder recorded before.
 // The order of runs is this sequence, not the clock, which may be set back or change its zone.
 void recordAsNewest(const std::filesystem::path& runFolder);
+
+// The run folders, newest first by their recorded order (folders from before the order was recorded
+// after every numbered one, by name); links and folders of other names are not among them.
+std::vector<std::filesystem::path> newestFirst(const std::filesystem::path& liveDirectory);
 
 // Removes all but the `keep` newest run folders by their recorded order (folders from before the order
 // was recorded count as older, by name); `current`, the folder of the run now ending, is always kept.

@@ -62,6 +62,14 @@ ReplacementPlan planReplacement(const std::filesystem::path& live, const std::fi
     return plan;
 }
 
+void refuseHeldTables(const ReplacementPlan& plan)
+{
+    for (const auto& dbf : plan.mustBeFree) {
+        NativeFile probe(dbf, NativeFile::Mode::Read);
+        if (probe.isOpen() && !probe.tryLock(true)) throw errors::tableInUse(errors::displayName(dbf));
+    }
+}
+
 void executeReplacement(const ReplacementPlan& plan)
 {
     const std::filesystem::path& live = plan.liveDirectory;
@@ -74,10 +82,7 @@ void executeReplacement(const ReplacementPlan& plan)
     };
 
     // 1. Nothing moves while another program holds one of the live tables.
-    for (const auto& dbf : plan.mustBeFree) {
-        NativeFile probe(dbf, NativeFile::Mode::Read);
-        if (probe.isOpen() && !probe.tryLock(true)) throw errors::tableInUse(errors::displayName(dbf));
-    }
+    refuseHeldTables(plan);
     // 2. The new tables reach the disk before any name changes, so that a power cut after the
     //    replacement cannot leave a new name over an empty file.
     //    Their fingerprints go into the journal, so that recovery knows a table changed since.

@@ -36,6 +36,10 @@ ReplacementPlan planReplacement(const std::filesystem::path& liveDirectory, cons
                                 const std::filesystem::path& asideFolder, const std::vector<std::string>& tables,
                                 const std::vector<std::string>& alsoDelete, const std::vector<std::string>& keepLiveIndex);
 
+// Throws "La tabla X está en uso por otro programa" for the first live table of the plan another
+// program holds; the first thing executeReplacement does, and all a rehearsal of it needs.
+void refuseHeldTables(const ReplacementPlan& plan);
+
 // Carries the plan out: checks that no live table is in use, syncs the staged files, writes the journal,
 // moves the live files aside and the staged ones in, marks the journal committed (from then on a crash
 // is completed, not undone) and removes it, which makes the replacement final. The old files stay in the aside folder (removed when nothing went there). A failure part-way

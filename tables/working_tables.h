@@ -75,6 +75,11 @@ public:
                                  const std::vector<std::string>& alsoDelete = {},
                                  const std::vector<std::string>& keepLiveIndex = {});
 
+    // Everything commit() checks before its first change, and nothing else: every staged table is there
+    // and no live one is held by another program. For a preview, which then throws the staging away.
+    void rehearseCommit(const std::vector<std::string>& tables, const std::vector<std::string>& alsoDelete = {},
+                        const std::vector<std::string>& keepLiveIndex = {}) const;
+
 private:
     const WorkingTables& live_;
     WorkingTables staging_;

@@ -71,19 +71,25 @@ TEST(Conversions, TheRunGetsThePlacesAndAFinishedRunItsReport)
 {
     app::ConversionRequest request;
     request.document = "/tmp/centro.xml";
+    request.preview = true;
     const auto result = app::convertInbound(profiles::yedra(), places, request, [](const inbound::InboundRequest& r) {
+        EXPECT_TRUE(r.preview);
         EXPECT_EQ(r.workingDirectory, places.workingDirectory);
         EXPECT_EQ(r.levelTable, places.levelTable);
         EXPECT_EQ(r.profile, &profiles::yedra());
         inbound::InboundResult done{inbound::InboundOutcome::Finished, {}};
-        done.report.backupFolder = "/wine/drive_c/HTEMP/copia";
+        done.report.backupFolder = "/wine/drive_c/HTEMP/Tablas anteriores/2025-03-14_10-22-05";
+        done.report.restoreCommand = inbound::restoreCommand(*r.profile, done.report.backupFolder);
         return done;
     });
     EXPECT_EQ(result.outcome, app::Outcome::Finished);
     EXPECT_EQ(result.message, "Proceso finalizado");
     EXPECT_EQ(result.exitClass(), app::ExitClass::Finished);
-    EXPECT_NE(result.closingLines.find("Las tablas anteriores se guardaron en /wine/drive_c/HTEMP/copia\n"),
-              std::string::npos);
+    // The kept copy and the exact command that restores it close the report.
+    EXPECT_TRUE(result.closingLines.ends_with(
+        "Las tablas anteriores se guardaron en /wine/drive_c/HTEMP/Tablas anteriores/2025-03-14_10-22-05\n"
+        "Para volver a ellas: tessane-cli restaurar 2025-03-14_10-22-05\n"))
+        << result.closingLines;
 }
 
 }  // namespace

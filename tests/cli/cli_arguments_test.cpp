@@ -32,6 +32,9 @@ TEST(CliArguments, ParsesTheTwoCommandsAndTheirOptions)
         {{"EXPORTAR", "a.xml"}, Kind::Export, "a.xml", {}, {}},
         {{"Importar", "a.xml"}, Kind::Import, "a.xml", {}, {}},
         {{"eXpOrTaR", "A.XML", "--plantilla", "j2"}, Kind::Export, "A.XML", "j2", {}},
+        {{"cambios", "a.xml", "--plantilla", "J2", "--niveles", "N.DBF"}, Kind::Changes, "a.xml", "J2", "N.DBF"},
+        {{"restaurar"}, Kind::Restore, "", {}, {}},
+        {{"Restaurar", "2025-03-14_10-22-05"}, Kind::Restore, "2025-03-14_10-22-05", {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -46,7 +49,7 @@ TEST(CliArguments, ParsesTheTwoCommandsAndTheirOptions)
 TEST(CliArguments, RefusesWhatItDoesNotUnderstand)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{}, "falta la orden (exportar o importar)"},
+        {{}, "falta la orden (exportar, importar, restaurar o cambios)"},
         {{"convertir", "a.xml"}, "orden desconocida: convertir"},
         {{"EXPORTARR", "a.xml"}, "orden desconocida: EXPORTARR"},
         {{"-x", "a.xml"}, "orden desconocida: -x"},
@@ -58,14 +61,45 @@ TEST(CliArguments, RefusesWhatItDoesNotUnderstand)
         {{"exportar", "a.xml", "--plantilla="}, "falta el valor de --plantilla"},
         {{"exportar", "a.xml", "--plantilla", "A", "--plantilla", "B"}, "--plantilla aparece dos veces"},
         {{"exportar", "a.xml", "--nivel", "N.DBF"}, "opción desconocida: --nivel"},
-        {{"importar", "a.xml", "--plantilla", "J1"}, "--plantilla solo vale con exportar"},
-        {{"importar", "a.xml", "--niveles", "N.DBF"}, "--niveles solo vale con exportar"},
+        {{"importar", "a.xml", "--plantilla", "J1"}, "--plantilla solo vale con exportar y cambios"},
+        {{"importar", "a.xml", "--niveles", "N.DBF"}, "--niveles solo vale con exportar y cambios"},
+        {{"restaurar", "--plantilla", "J1"}, "--plantilla solo vale con exportar y cambios"},
+        {{"cambios", "a.xml", "--informe", "i.txt"}, "--informe solo vale con exportar e importar"},
+        {{"cambios", "a.xml", "--simular"}, "--simular solo vale con exportar e importar"},
+        {{"restaurar", "--simular"}, "--simular solo vale con exportar e importar"},
+        {{"exportar", "a.xml", "--lista"}, "--lista solo vale con restaurar"},
+        {{"restaurar", "--lista", "2025-03-14_10-22-05"}, "restaurar --lista no lleva carpeta"},
+        {{"restaurar", "a", "b"}, "sobra el argumento b"},
+        {{"cambios"}, "falta el documento XML"},
     };
     for (const auto& [args, error] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const auto command = cli::parseArguments(args);
         EXPECT_EQ(command.kind, Kind::UsageError);
         EXPECT_EQ(command.error, error);
+    }
+}
+
+// --simular and --lista are flags without a value, anywhere after the command word.
+TEST(CliArguments, ReadsThePreviewAndListFlags)
+{
+    const struct {
+        std::vector<std::string> args;
+        bool simular;
+        bool lista;
+    } cases[] = {
+        {{"exportar", "a.xml", "--simular"}, true, false},
+        {{"importar", "--simular", "a.xml"}, true, false},
+        {{"exportar", "a.xml", "--plantilla", "--simular"}, false, false},  // the value of --plantilla
+        {{"restaurar", "--lista"}, false, true},
+        {{"restaurar"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const auto command = cli::parseArguments(c.args);
+        ASSERT_NE(command.kind, Kind::UsageError) << command.error;
+        EXPECT_EQ(command.simular, c.simular);
+        EXPECT_EQ(command.lista, c.lista);
     }
 }
 

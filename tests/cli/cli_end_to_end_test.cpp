@@ -1,6 +1,6 @@
 // The real tessaro-cli and tessane-cli programs, each copied beside its level table and run with a
 // temporary Wine prefix, as a script or Horvane's installer would run them.
-#include "inbound_fixture.h"
+#include "cli_fixture.h"
 #include "school_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,68 +12,11 @@
 
 namespace {
 
+using cli_test::CommandLine;
+using cli_test::Program;
+using cli_test::school;
 using inbound_test::Group;
 using inbound_test::Values;
-
-struct Output {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-struct Program {
-    const char* executable;
-    const char* levelTable;
-    const char* levelTableMessage;
-    const char* region;
-};
-
-void PrintTo(const Program& program, std::ostream* os)
-{
-    *os << std::filesystem::path(program.executable).filename().string();
-}
-
-class CommandLine : public ::testing::TestWithParam<Program> {
-protected:
-    void SetUp() override
-    {
-        std::filesystem::create_directories(dir / "bin");
-        std::filesystem::create_directories(htemp);
-        program = dir / "bin" / std::filesystem::path(GetParam().executable).filename();
-        std::filesystem::copy_file(GetParam().executable, program);
-        inbound_test::writeLevelTable(dir / "bin" / GetParam().levelTable, {{1, "ESO", "Secundaria"}});
-    }
-
-    Output run(const std::string& args)
-    {
-        const auto out = dir / "out.txt";
-        const auto err = dir / "err.txt";
-        // A Spanish locale, so the tables hold Windows-1252 text whatever the machine's locale.
-        const std::string command = "cd '" + dir.path().string() + "' && env -u LC_ALL -u LC_CTYPE LANG=es_ES.UTF-8 WINEPREFIX='" + (dir / "wine").string()
-                                    + "' '" + program.string() + "' " + args + " >'" + out.string() + "' 2>'"
-                                    + err.string() + "' </dev/null";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, inbound_test::readFile(out),
-                inbound_test::readFile(err)};
-    }
-
-    inbound_test::TempDir dir;
-    std::filesystem::path htemp = dir / "wine" / "drive_c" / "HTEMP";
-    std::filesystem::path program;
-    // What every message on standard error starts with.
-    std::string prefix() const { return program.filename().string() + ": "; }
-};
-
-const std::vector<Group> school{
-    {"MATERIAS", {{"1", "M1", "Lengua"}, {"1", "M3", "Matemáticas"}}},
-    {"EMPLEADOS", {{"E1", "2001", "", "Ana", "Bel", "Cruz"}}},
-    {"DEPENDENCIAS", {{"A1", "Aula 1"}}},
-    {"CURSOS_DEL_CENTRO", {{"1", "1 ESO"}}},
-    {"UNIDADES", {{"U1", "1 ESO A", "1"}, {"U2", "1 ESO B", "1"}}},
-    {"JORNADAS_ESCOLARES", {{"J1", "Jornada de mañana", "01/09/2024", "30/06/2025"}}},
-    {"TRAMOS_HORARIOS", {{"T1", "1ª", "510", "565", "J1"}}},
-    {"ACTIVIDADES", {{"0", "GUARD", "Guardia"}}},
-};
 
 TEST_P(CommandLine, ExportarRebuildsTheWorkingTables)
 {
@@ -329,7 +272,9 @@ TEST_P(CommandLine, UsageErrorsExitWithTwoHelpAndVersionWithZero)
                                    "importar  de las tablas de Horvane a un documento para " + region,
                                    std::string("$WINEPREFIX/drive_c/HTEMP"), std::string("Tablas anteriores"),
                                    std::string("  0  terminado"), std::string("  1  rechazado"),
-                                   std::string("  2  uso incorrecto"), std::string("  3  terminado, pero con datos que no han llegado a su destino")})
+                                   std::string("  2  uso incorrecto"), std::string("  3  terminado, pero con datos que no han llegado a su destino"),
+                                   program + " restaurar [--lista | CARPETA]\n", std::string("  --simular  "),
+                                   program + " cambios DOCUMENTO.xml", std::string("  --lista  ")})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     const auto shortHelp = run("-h");
     EXPECT_EQ(shortHelp.status, 0);
@@ -350,12 +295,6 @@ TEST_P(CommandLine, UsageErrorsExitWithTwoHelpAndVersionWithZero)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Profiles, CommandLine,
-    ::testing::Values(Program{TESSARO_CLI, "NIVELEX.DBF", "ATENCIÓN - NIVELEX.DBF No encontrado - Reinstale TESSARO",
-                              "Rayuela"},
-                      Program{TESSANE_CLI, "NIVELCAN.DBF", "ATENCIÓN - NIVELCAN.DBF No encontrado - Reinstale TESSANE",
-                              "Yedra"}),
-    [](const auto& info) { return std::string(info.index == 0 ? "Tessaro" : "Tessane"); });
+CLI_TEST_PROFILES(CommandLine);
 
 }  // namespace

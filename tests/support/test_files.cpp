@@ -42,4 +42,14 @@ std::string readFile(const std::filesystem::path& file)
     return bytes.str();
 }
 
+std::map<std::string, std::string> treeSnapshot(const std::filesystem::path& dir)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string name = std::filesystem::relative(e.path(), dir).string();
+        entries[name] = e.is_directory() ? std::string("(folder)") : readFile(e.path());
+    }
+    return entries;
+}
+
 }  // namespace test_files

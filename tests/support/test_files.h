@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace test_files {
@@ -24,5 +25,9 @@ private:
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 // The file's bytes; empty for a file that cannot be read.
 std::string readFile(const std::filesystem::path& file);
+
+// Every file and folder under `dir` by relative path, with the bytes of each file ("(folder)" for a
+// folder), the hidden ones included: the whole tree, to prove that nothing in it changed.
+std::map<std::string, std::string> treeSnapshot(const std::filesystem::path& dir);
 
 }  // namespace test_files

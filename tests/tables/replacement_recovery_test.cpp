@@ -9,38 +9,16 @@
 #include <thread>
 
 using namespace tables;
+using tabletest::convert;
 using tabletest::errorOf;
 using tabletest::FaultInjector;
+using tabletest::kTables;
 using tabletest::leftovers;
 using tabletest::readFile;
 using tabletest::workingSet;
 using tabletest::writeFile;
 
 namespace {
-
-const std::vector<std::string> kTables = {"ASIGNOMT", "PROFT", "DIASHORAST2", "PERIODOS"};
-
-// What an inbound run does to the working directory, short of reading a document.
-std::filesystem::path convert(const std::filesystem::path& dir, const std::string& text, int rows = 3)
-{
-    const RunLock lock = RunLock::acquire(dir, std::chrono::milliseconds(0));
-    recoverInterruptedReplacement(lock);
-    const WorkingTables live(dir, 1252);
-    StagingArea area(live);
-    WorkingTables& staged = area.staging();
-    for (const TableSchema* schema : {&schema::asignomt(), &schema::proft(), &schema::diashorast2(), &schema::periodos()}) {
-        schema == &schema::periodos() ? staged.create(*schema) : staged.recreate(*schema);
-        DbfTable t = staged.open(schema->name, OpenMode::Exclusive);
-        for (int i = 0; i < rows; ++i) {
-            t.beginAppend();
-            t.setText(0, text + std::to_string(i));
-            t.post();
-        }
-        t.close();
-    }
-    return area.commit(kTables, {"JORNADAS"}, {"PERIODOS"});
-}
-
 
 void appendRow(const std::filesystem::path& dbf, const std::string& text)
 {

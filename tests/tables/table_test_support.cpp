@@ -66,6 +66,29 @@ std::map<std::string, std::string> workingSet(const std::filesystem::path& dir)
     return files;
 }
 
+const std::vector<std::string> kTables = {"ASIGNOMT", "PROFT", "DIASHORAST2", "PERIODOS"};
+
+std::filesystem::path convert(const std::filesystem::path& dir, const std::string& text, int rows)
+{
+    using namespace tables;
+    const RunLock lock = RunLock::acquire(dir, std::chrono::milliseconds(0));
+    recoverInterruptedReplacement(lock);
+    const WorkingTables live(dir, 1252);
+    StagingArea area(live);
+    WorkingTables& staged = area.staging();
+    for (const TableSchema* schema : {&schema::asignomt(), &schema::proft(), &schema::diashorast2(), &schema::periodos()}) {
+        schema == &schema::periodos() ? staged.create(*schema) : staged.recreate(*schema);
+        DbfTable t = staged.open(schema->name, OpenMode::Exclusive);
+        for (int i = 0; i < rows; ++i) {
+            t.beginAppend();
+            t.setText(0, text + std::to_string(i));
+            t.post();
+        }
+        t.close();
+    }
+    return area.commit(kTables, {"JORNADAS"}, {"PERIODOS"});
+}
+
 std::vector<std::string> leftovers(const std::filesystem::path& dir)
 {
     std::vector<std::string> names;

@@ -3,6 +3,8 @@
 
 #include "test_files.h"
 
+#include "tables/working_tables.h"
+
 #include "text/conversion_error.h"
 #include "text/file_faults.h"
 
@@ -20,6 +22,7 @@ namespace tabletest {
 
 using test_files::readFile;
 using test_files::TempDir;
+using test_files::treeSnapshot;
 using test_files::writeFile;
 
 struct CommandResult {
@@ -81,6 +84,14 @@ private:
 std::map<std::string, std::string> workingSet(const std::filesystem::path& dir);
 // The converter's own hidden files and folders left in a folder (all but the lock file).
 std::vector<std::string> leftovers(const std::filesystem::path& dir);
+
+
+// The four tables `convert` writes.
+extern const std::vector<std::string> kTables;
+// What an inbound run does to the working directory, short of reading a document: ASIGNOMT, PROFT,
+// DIASHORAST2 (with its index) and PERIODOS, `rows` rows of `text` followed by a number, committed
+// under the run lock. Returns the kept copy's folder.
+std::filesystem::path convert(const std::filesystem::path& dir, const std::string& text, int rows = 3);
 
 // Runs body in a child process that stops dead, as a killed one does, just before its file operation
 // number crashAt (from 1). True when it stopped there, false when body ended first.

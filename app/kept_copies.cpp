@@ -1,0 +1,85 @@
+// restaurar and restaurar --lista over the working store's kept copies.
+#include "app/kept_copies.h"
+
+#include "dbf/table_errors.h"
+#include "inbound/inbound_conversion.h"
+#include "tables/kept_copies.h"
+#include "tables/table_backups.h"
+#include "text/ansi_code_page.h"
+#include "text/path_text.h"
+
+namespace app {
+namespace {
+
+std::string rowsText(std::size_t rows) { return std::to_string(rows) + (rows == 1 ? " fila" : " filas"); }
+
+// "2025-03-14_10-22-05_2" reads as "14/03/2025 10:22:05"; a name of another form as it is.
+std::string dateAndTime(const std::string& name)
+{
+    if (name.size() < 19) return name;
+    return name.substr(8, 2) + "/" + name.substr(5, 2) + "/" + name.substr(0, 4) + " " + name.substr(11, 2) + ":"
+         + name.substr(14, 2) + ":" + name.substr(17, 2);
+}
+
+std::vector<std::string> requiredTables()
+{
+    std::vector<std::string> names;
+    for (const tables::TableSchema* schema : tables::schema::all()) names.push_back(schema->name);
+    return names;
+}
+
+}  // namespace
+
+ConversionResult listKeptCopies(const Places& places)
+{
+    return guarded([&] {
+        const std::filesystem::path& live = places.workingDirectory;
+        tables::errors::requireWorkingDirectory(live);
+        // Read under the lock, so that no run prunes a copy while it is being read.
+        const tables::RunLock lock = tables::RunLock::acquire(live);
+        const auto copies = tables::listKeptCopies(live, text::AnsiCodePage::user().number());
+        ConversionResult listed;
+        listed.outcome = Outcome::Finished;
+        const std::string root = text::utf8Path(tables::backups::root(live));
+        if (copies.empty()) {
+            listed.report = "No hay ninguna copia guardada en la carpeta " + root + "\n";
+            return listed;
+        }
+        listed.report = "Copias guardadas en " + root + " (la más reciente primero):\n";
+        for (const tables::KeptCopy& copy : copies) {
+            const std::string name = text::utf8Path(copy.folder.filename());
+            listed.report += name + "  (" + dateAndTime(name) + ")\n";
+            if (copy.tables.empty()) listed.report += "  sin tablas\n";
+            for (const tables::KeptTable& table : copy.tables)
+                listed.report += "  " + table.file + ": " + (table.rows ? rowsText(*table.rows) : table.problem) + "\n";
+        }
+        return listed;
+    });
+}
+
+ConversionResult restoreKeptCopy(const profiles::Profile& profile, const Places& places, const std::string& folder)
+{
+    return guarded([&] {
+        const std::filesystem::path& directory = places.workingDirectory;
+        tables::errors::requireWorkingDirectory(directory);
+        const tables::RunLock lock = tables::RunLock::acquire(directory);
+        const std::string recovered = tables::recoverInterruptedReplacement(lock);
+        const std::filesystem::path copy = tables::findKeptCopy(directory, folder);
+        const tables::Restoration done =
+            tables::restoreKeptCopy(lock, text::AnsiCodePage::user().number(), copy, requiredTables());
+
+        ConversionResult restored;
+        restored.outcome = Outcome::Finished;
+        restored.message = "Tablas restauradas desde la copia " + text::utf8Path(copy.filename());
+        restored.summary = "Filas por tabla:\n";
+        for (const auto& [table, rows] : done.rows) restored.summary += "  " + table + ": " + rowsText(rows) + "\n";
+        if (!recovered.empty()) restored.closingLines = recovered + "\n";
+        if (!done.keptFolder.empty())
+            restored.closingLines += "Las tablas sustituidas se guardaron en " + text::utf8Path(done.keptFolder)
+                                   + "\nPara volver a ellas: " + inbound::restoreCommand(profile, done.keptFolder) + "\n";
+        restored.report = restored.message + "\n" + restored.summary + restored.closingLines;
+        return restored;
+    });
+}
+
+}  // namespace app
