@@ -9,6 +9,16 @@
 
 namespace tabletest {
 
+bool namesIgnoreCase(const std::filesystem::path& folder)
+{
+    const auto lower = folder / "case-probe.tmp";
+    std::ofstream(lower).put('x');
+    std::error_code ec;
+    const bool same = std::filesystem::exists(folder / "CASE-PROBE.TMP", ec);
+    std::filesystem::remove(lower, ec);
+    return same;
+}
+
 std::string latin1(const std::string& utf8)
 {
     std::string out;
