@@ -141,17 +141,20 @@ static BOOL converterEnded(HANDLE process) { return WaitForSingleObject(process,
 /* Waits until the converter's window is a child of the host; says so. */
 static HWND waitForChild(HWND host, HANDLE process)
 {
+    HWND child = NULL;
     for (DWORD waited = 0; waited < LIMIT_MS && !converterEnded(process); waited += STEP_MS) {
-        HWND child = NULL;
+        child = NULL;
         EnumChildWindows(host, findConverterChild, (LPARAM)&child);
-        if (child) {
-            printf("child: %s\n", IsChild(host, child) && GetParent(child) == host ? "yes" : "linked elsewhere");
+        /* Qt links the window first and makes it a child window (WS_CHILD) a moment later; until then
+           GetParent names no parent. */
+        if (child && IsChild(host, child) && GetParent(child) == host) {
+            printf("child: yes\n");
             fflush(stdout);
             return child;
         }
         pump(STEP_MS);
     }
-    printf("child: no\n");
+    printf("child: %s\n", child ? "linked, but no child window" : "no");
     fflush(stdout);
     return NULL;
 }
