@@ -1,5 +1,6 @@
 // tessaro-cli and tessane-cli: the regional profile is the one this program was built for.
 #include "cli/cli_run.h"
+#include "cli/program_arguments.h"
 #include "cli/terminal_progress.h"
 #include "profiles/profile.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    return cli::runCli(args, profiles::builtProfile(), std::cout, std::cerr, cli::standardErrorIsTerminal());
+    cli::showUtf8OnConsole();
+    return cli::runCli(cli::utf8Arguments(argc, argv), profiles::builtProfile(), std::cout, std::cerr,
+                       cli::standardErrorIsTerminal());
 }

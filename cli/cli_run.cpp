@@ -9,6 +9,7 @@
 #include "cli/cli_template_chooser.h"
 #include "cli/terminal_progress.h"
 #include "text/conversion_error.h"
+#include "text/path_text.h"
 
 #include <fstream>
 #include <optional>
@@ -118,7 +119,7 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
     // Opened before the run: a report that cannot be written refuses the run before any table is touched.
     std::optional<std::ofstream> reportFile;
     if (command.informe) {
-        reportFile.emplace(std::filesystem::path(*command.informe), std::ios::binary | std::ios::trunc);
+        reportFile.emplace(text::pathFromUtf8(*command.informe), std::ios::binary | std::ios::trunc);
         if (!*reportFile) {
             errors.say("No se puede escribir el informe " + *command.informe);
             return refused;
@@ -147,13 +148,13 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
         return reportOutcome(app::restoreKeptCopy(profile, places, command.document), out, errors, nullptr);
 
     app::ConversionRequest request;
-    request.document = std::filesystem::path(command.document);
+    request.document = text::pathFromUtf8(command.document);
     request.progress = &progress;
     request.preview = command.simular;
     CliTemplateChooser chooser(command.plantilla);
     request.chooser = &chooser;
     if (command.niveles)
-        request.levelTable = std::filesystem::path(*command.niveles);
+        request.levelTable = text::pathFromUtf8(*command.niveles);
     app::ConversionResult result;
     if (command.kind == CliCommand::Kind::Changes) {
         result = app::compareDocument(profile, places, request);

@@ -13,7 +13,8 @@ include(GoogleTest)
 # each of its cases is a CTest test of its own (ctest -R picks one). The cases are listed when CTest
 # runs, so building does not run the tests. The cases of one executable run one after another, as
 # they did when the executable was one test: some share fixed places on disk. Names leave out the
-# parameter values, which print as bytes that change from run to run.
+# parameter values, which print as bytes that change from run to run. In a cross build the executable
+# is one test (GTEST_FILTER picks cases).
 function(tessaro_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -23,6 +24,12 @@ function(tessaro_gtest name)
   if(ARG_ENVIRONMENT)
     list(JOIN ARG_ENVIRONMENT "\\;" environment)
     list(APPEND properties ENVIRONMENT "${environment}")
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    # Under an emulator (Wine) each process start costs seconds: the whole executable is one test.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ${properties})
+    return()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES NO_PRETTY_TYPES
     PROPERTIES ${properties})

@@ -129,6 +129,8 @@ void DbfTable::create(const std::filesystem::path& file, const TableSchema& sche
     std::filesystem::path directory = target.parent_path();
     if (directory.empty()) directory = ".";
     NativeFile out(target, existing ? NativeFile::Mode::ReadWrite : NativeFile::Mode::CreateTruncate);
+    // Another program's share mode (deny-write) is a table in use, not a folder we may not write.
+    if (out.error() == NativeFile::Error::InUse) throw errors::tableInUse(name);
     if (!out.isOpen()) throw errors::cannotCreate(name, directory, out.lastError());
     // Replacing a table someone else holds would pull it from under them.
     if (!out.tryLock(true)) throw errors::tableInUse(name);

@@ -12,7 +12,7 @@ namespace tables {
 class NativeFile {
 public:
     enum class Mode { Read, ReadWrite, CreateTruncate, OpenOrCreate };
-    enum class Error { None, NotFound, Denied, InUse, Link, Other };  // InUse: a Windows share mode
+    enum class Error { None, NotFound, Denied, InUse, Link, Other };  // InUse: another program's share mode
     // Refuse: a symbolic link at the path is not followed (error Link), so nothing is created or
     // opened where it points.
     enum class Links { Follow, Refuse };
@@ -44,6 +44,8 @@ public:
     // exclusive ones. False when another process (or another open of the file) holds a conflicting one:
     // on POSIX a flock() lock, or a POSIX or OFD byte-range lock anywhere in the file (how Wine shows
     // what a Windows program holds). While held, an OFD lock of the whole file tells those programs too.
+    // On Windows: a LockFileEx lock anywhere in the file, or another program's open whose share mode
+    // refuses what the lock stands for (exclusive: writing, deleting or renaming; shared: reading).
     bool tryLock(bool exclusive);
     void close();
 
@@ -51,12 +53,12 @@ public:
     bool isStillAt(const std::filesystem::path& path) const;
 
 private:
-#ifdef _WIN32
-    void* handle_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(-1));
-#else
-    int fd_ = -1;
+    // The system's handle of the open file: a descriptor on POSIX, a HANDLE on Windows. Both systems
+    // spell "none" as -1 (INVALID_HANDLE_VALUE is the all-ones pointer).
+    static constexpr std::intptr_t kNoHandle = -1;
+    std::intptr_t handle_ = kNoHandle;
+    std::filesystem::path path_;  // as opened; Windows asks it again who else has the file open
     bool writable_ = false;
-#endif
     bool locked_ = false;
     Error error_ = Error::None;
     std::error_code lastError_;

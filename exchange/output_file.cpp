@@ -1,17 +1,12 @@
-// OutputFile over C streams; syncing a stream to the disk is the one call that differs per platform.
+// OutputFile over C streams; creating the file and syncing it are the calls that differ per system.
 #include "exchange/output_file.h"
 
+#include "exchange/output_file_system.h"
 #include "text/file_faults.h"
 
 #include <random>
 #include <sstream>
 #include <system_error>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace exchange::detail {
 namespace {
@@ -30,31 +25,12 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& file)
     return file.parent_path() / name;
 }
 
-// "x": a name some other file took meanwhile is never written over.
-std::FILE* openNew(const std::filesystem::path& file)
-{
-#ifdef _WIN32
-    return _wfopen(file.c_str(), L"wbx");
-#else
-    return std::fopen(file.c_str(), "wbx");
-#endif
-}
-
-bool syncToDisk(std::FILE* file)
-{
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
 }  // namespace
 
 OutputFile::OutputFile(const std::filesystem::path& target) : target_(target), temporary_(temporaryBeside(target))
 {
     if (!fileOperationFails(FileOperation::Create, temporary_))
-        file_ = openNew(temporary_);
+        file_ = openNewFile(temporary_);
 }
 
 OutputFile::~OutputFile()

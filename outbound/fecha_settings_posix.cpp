@@ -1,8 +1,6 @@
 // "fecha" from the LC_TIME locale of the environment (POSIX): its date and time representations.
 #include "outbound/fecha_text.h"
 
-#ifndef _WIN32
-
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
@@ -60,5 +58,3 @@ std::string currentFecha(const text::AnsiCodePage& codePage)
 }
 
 }  // namespace outbound
-
-#endif

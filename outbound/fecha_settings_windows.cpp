@@ -1,8 +1,6 @@
 // "fecha" from the user's regional settings on Windows: the short date format and the long time format.
 #include "outbound/fecha_text.h"
 
-#ifdef _WIN32
-
 #include <windows.h>
 
 namespace outbound {
@@ -24,5 +22,3 @@ std::string currentFecha(const text::AnsiCodePage& codePage)
 }
 
 }  // namespace outbound
-
-#endif

@@ -66,7 +66,8 @@ void refuseHeldTables(const ReplacementPlan& plan)
 {
     for (const auto& dbf : plan.mustBeFree) {
         NativeFile probe(dbf, NativeFile::Mode::Read);
-        if (probe.isOpen() && !probe.tryLock(true)) throw errors::tableInUse(errors::displayName(dbf));
+        if (probe.error() == NativeFile::Error::InUse || (probe.isOpen() && !probe.tryLock(true)))
+            throw errors::tableInUse(errors::displayName(dbf));
     }
 }
 

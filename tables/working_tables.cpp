@@ -12,7 +12,7 @@ namespace {
 bool heldByAnother(const std::filesystem::path& dbf)
 {
     NativeFile probe(dbf, NativeFile::Mode::Read);
-    return probe.isOpen() && !probe.tryLock(true);
+    return probe.error() == NativeFile::Error::InUse || (probe.isOpen() && !probe.tryLock(true));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The system's code-page converter on POSIX: the C library's iconv. Converters are kept open, one
 // per thread, code page and direction, because opening one costs far more than converting a value.
-// glibc refuses the bytes a code page leaves undefined; the caller maps them as Windows does.
+// glibc refuses the bytes a code page leaves undefined; the caller maps them as Windows does. Where
+// glibc leaves undefined a byte Windows defines, Windows' character is given here.
 #include "text/detail/system_code_page.h"
 
 #include "text/code_page_conversion.h"
@@ -58,6 +59,37 @@ iconv_t converterFor(int codePage, Direction direction)
     return slot->handle();
 }
 
+// Bytes to which Windows gives a character that the C library's tables leave undefined. Windows is
+// the reference: Horvane and the regional system write these files there.
+struct WindowsOnlyByte {
+    int codePage;
+    char byte;
+    std::string_view utf8;
+};
+constexpr WindowsOnlyByte kWindowsOnlyBytes[] = {
+    {1255, '\xCA', "\xD6\xBA"},  // HEBREW POINT HOLAM HASER FOR VAV
+};
+
+// The caller's substitute, after the bytes above.
+Substitute withWindowsOnlyBytes(int codePage, Direction direction, const Substitute& substitute)
+{
+    return [codePage, direction, &substitute](std::string_view rest, std::string& out) -> std::size_t {
+        for (const auto& extra : kWindowsOnlyBytes) {
+            if (extra.codePage != codePage)
+                continue;
+            if (direction == Direction::ToUtf8 && rest[0] == extra.byte) {
+                out += extra.utf8;
+                return 1;
+            }
+            if (direction == Direction::FromUtf8 && rest.starts_with(extra.utf8)) {
+                out += extra.byte;
+                return extra.utf8.size();
+            }
+        }
+        return substitute(rest, out);
+    };
+}
+
 }  // namespace
 
 bool systemConverts(int codePage)
@@ -66,8 +98,9 @@ bool systemConverts(int codePage)
 }
 
 // The calling thread's converter for the code page does the work.
-std::string systemConvert(int codePage, Direction direction, std::string_view in, const Substitute& substitute)
+std::string systemConvert(int codePage, Direction direction, std::string_view in, const Substitute& callerSubstitute)
 {
+    const Substitute substitute = withWindowsOnlyBytes(codePage, direction, callerSubstitute);
     iconv_t cd = converterFor(codePage, direction);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
 

@@ -1,15 +1,10 @@
-// The user's ANSI code page: the system's on Windows, elsewhere the one Windows gives the language
-// of the locale named by LC_ALL, LC_CTYPE or LANG.
+// The ANSI code page Windows gives each language, and the user's code page as the system tells it.
 #include "text/ansi_code_page.h"
 
 #include "text/ascii_case.h"
+#include "text/detail/user_code_page.h"
 
-#include <cstdlib>
 #include <string>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace text {
 namespace {
@@ -32,20 +27,6 @@ constexpr LanguageCodePage kLanguages[] = {
     {"vi", 1258},
 };
 
-int userCodePage()
-{
-#ifdef _WIN32
-    return static_cast<int>(GetACP());
-#else
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0')
-            return ansiCodePageForLocale(value);
-    }
-    return 1252;
-#endif
-}
-
 }  // namespace
 
 int ansiCodePageForLocale(std::string_view locale)
@@ -67,7 +48,7 @@ int ansiCodePageForLocale(std::string_view locale)
 
 const AnsiCodePage& AnsiCodePage::user()
 {
-    static const AnsiCodePage page(userCodePage());
+    static const AnsiCodePage page(detail::userCodePage());
     return page;
 }
 

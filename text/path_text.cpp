@@ -1,4 +1,4 @@
-// Paths as UTF-8: std::filesystem gives char8_t text, which the core holds as plain bytes.
+// Paths as UTF-8: std::filesystem takes and gives char8_t text, which the core holds as plain bytes.
 #include "text/path_text.h"
 
 namespace text {
@@ -7,6 +7,11 @@ std::string utf8Path(const std::filesystem::path& path)
 {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path pathFromUtf8(std::string_view utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 }  // namespace text

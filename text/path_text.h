@@ -1,11 +1,15 @@
-// A path as UTF-8 text, for messages and reports; the one place a path becomes text.
+// A path as UTF-8 text, for messages and reports, and UTF-8 text as a path: the one place where paths and
+// text meet. (A path made from a plain std::string reads it in the ANSI code page on Windows.)
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace text {
 
 std::string utf8Path(const std::filesystem::path& path);
+
+std::filesystem::path pathFromUtf8(std::string_view utf8);
 
 }  // namespace text
