@@ -15,8 +15,9 @@ bool installSpanishTranslations(QApplication& app)
 {
     auto* translator = new QTranslator(&app);
     const QLocale spanish(QLocale::Spanish, QLocale::Spain);
-    // Beside the program first (how it is installed on Windows), then Qt's own folder.
+    // Beside the program first, then inside it (the Windows build carries Qt's file), then Qt's own folder.
     for (const QString& folder : {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+                                  QStringLiteral(":/translations"),
                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
         if (translator->load(spanish, QStringLiteral("qtbase"), QStringLiteral("_"), folder))
             return QCoreApplication::installTranslator(translator);

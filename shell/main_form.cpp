@@ -158,8 +158,19 @@ void TMForm::FormClose()
 
 void TMForm::closeIfHostGone()
 {
-    if (!running_ && commandLine_.hostWindow && !hostWindowExists(*commandLine_.hostWindow))
+    if (!commandLine_.hostWindow || hostWindowExists(*commandLine_.hostWindow))
+        return;
+    hostGone_ = true;
+    if (!running_) {
         close();
+        return;
+    }
+    // A handler waits in a dialog (the file dialog, the template chooser, a message) that nobody is left
+    // to answer. Closing it gives what closing it always gives (no document chosen, the template on
+    // display, the message read), the handler ends as it then would, and the window closes once it
+    // returns. A conversion itself is never interrupted: it holds the event loop.
+    if (QWidget* dialog = QApplication::activeModalWidget())
+        dialog->close();
 }
 
 template <class Body>
@@ -178,6 +189,8 @@ void TMForm::guarded(Body&& body)
         person_->showError("Error inesperado: " + std::string(error.what()) + ".");
     }
     running_ = false;
+    if (hostGone_)
+        close();
 }
 
 std::filesystem::path TMForm::askForDocument(DocumentUse use)

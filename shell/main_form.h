@@ -97,6 +97,7 @@ private:
     std::int32_t resultFlag_ = 0;
     bool embedded_ = false;
     bool running_ = false;
+    bool hostGone_ = false;  // seen while a handler was waiting for the person
     bool shownBefore_ = false;
     bool closedBefore_ = false;
     QWindow* host_ = nullptr;

@@ -116,4 +116,12 @@ kill "$host_pid"
 expect_ended
 expect_flag 0
 
+echo "4. The host goes away while the file dialog waits: nobody can answer it, so the converter ends"
+start_host
+start_program exportar "$host_id"
+wait_window "Archivo XML" >/dev/null
+kill "$host_pid"
+expect_ended
+expect_flag -1
+
 echo "correcto"
