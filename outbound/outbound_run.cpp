@@ -193,6 +193,14 @@ OutboundResult runOutbound(const OutboundRequest& request)
         }
         timetable.endTeacher();
     }
+    // SOLUC is matched to PROFT's abbreviations exactly; a teacher Horvane's solution still holds but
+    // PROFT no longer does (or spelt otherwise) has lessons no result carries: they are lost, and said so.
+    if (!entries)
+        entries.emplace(open[Soluc]);
+    for (const auto& [teacher, placed] : entries->placedRowsOfUnaskedTeachers())
+        report.add(report::Cause::EntryOfUnknownTeacher, "SOLUC", 0, cp.toUtf8(teacher),
+                   std::to_string(placed) + (placed == 1 ? " entrada colocada" : " entradas colocadas")
+                       + " de un profesor que no está en PROFT (ABREV)");
 
     for (tables::DbfTable& table : open.tables)
         table.close();

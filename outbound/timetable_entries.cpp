@@ -4,6 +4,7 @@
 
 #include "text/conversion_error.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace outbound {
@@ -90,7 +91,25 @@ std::span<const TimetableEntry> TimetableEntries::of(std::string_view abrev) con
     const auto it = byTeacher_.find(abrev);
     if (it == byTeacher_.end())
         return {};
+    asked_.insert(it->first);
     return it->second;
+}
+
+std::vector<std::pair<std::string, std::size_t>> TimetableEntries::placedRowsOfUnaskedTeachers() const
+{
+    std::vector<std::pair<std::string, std::size_t>> unasked;
+    for (const auto& [teacher, rows] : byTeacher_) {
+        if (asked_.contains(teacher))
+            continue;
+        // A DIA that cannot be read counts as placed: nothing says the lesson was not.
+        const auto placed = static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const TimetableEntry& e) {
+            return e.day.value != 0 || !e.day.error.empty();
+        }));
+        if (placed != 0)
+            unasked.emplace_back(teacher, placed);
+    }
+    std::sort(unasked.begin(), unasked.end());
+    return unasked;
 }
 
 void TimetableEntries::checkPlacedEntryFields() const

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace outbound {
@@ -38,6 +40,9 @@ public:
 
     // The rows whose PROF equals `abrev` exactly, in record order. Throws when SOLUC has no PROF.
     std::span<const TimetableEntry> of(std::string_view abrev) const;
+    // The teachers of SOLUC that `of` was never asked for, each with its placed rows (DIA not 0), in
+    // PROF's order; those without placed rows are left out. Their lessons reach no result.
+    std::vector<std::pair<std::string, std::size_t>> placedRowsOfUnaskedTeachers() const;
     // Throws the table's own error when SOLUC lacks a field that a placed entry is read for.
     void checkPlacedEntryFields() const;
 
@@ -47,6 +52,7 @@ private:
         std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
     std::unordered_map<std::string, std::vector<TimetableEntry>, Hash, std::equal_to<>> byTeacher_;
+    mutable std::unordered_set<std::string, Hash, std::equal_to<>> asked_;
     std::string missingProf_;         // the table's error when it has no PROF
     std::string missingPlacedField_;  // the table's error for the first of ASIG, CODGRUPO, TAREA, AULA it lacks
 };

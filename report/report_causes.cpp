@@ -17,6 +17,7 @@ constexpr std::array catalogue{
     CauseInfo{Cause::LessonWithoutAssignment, Block::Lost, "Clases sin asignatura del grupo en ASIGT"},
     CauseInfo{Cause::LessonWithoutGroup, Block::Lost, "Clases sin grupo en GRUPOST"},
     CauseInfo{Cause::EntryWithoutSlot, Block::Lost, "Entradas sin tramo horario en DIASHORAST"},
+    CauseInfo{Cause::EntryOfUnknownTeacher, Block::Lost, "Profesores de SOLUC que no están en PROFT (sus clases no se escriben)"},
     CauseInfo{Cause::ShortRecordWithoutData, Block::Notice, "Registros vacíos o con menos de 2 valores, sin datos"},
     CauseInfo{Cause::SubjectSameName, Block::Notice, "Materias con el mismo nombre que una anterior (comparten su fila)"},
     CauseInfo{Cause::ValueCut, Block::Notice, "Valores cortados al ancho del campo"},

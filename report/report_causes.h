@@ -27,6 +27,7 @@ enum class Cause {
     EntryWithoutSlot,
     DutyWithoutAssignment,
     DutyWithoutGroup,
+    EntryOfUnknownTeacher,
     AcademicYearDoubtful,
 };
 // The last cause above: a test walks every cause up to it through the catalogue.

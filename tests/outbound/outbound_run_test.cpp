@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -149,11 +150,20 @@ TEST_F(OutboundRunTest, JoinsEveryPlacedEntryIntoTheTeachersTimetables)
               "  Clases sin asignatura del grupo en ASIGT: 2\n"
               "  Clases sin grupo en GRUPOST: 1\n"
               "  Entradas sin tramo horario en DIASHORAST: 1\n"
+              "  Profesores de SOLUC que no están en PROFT (sus clases no se escriben): 2\n"
               "Avisos:\n"
               "  Curso académico tomado de un dato dudoso: 1\n");
-    EXPECT_EQ(report.lostLines().back(),
-              "Entradas sin tramo horario en DIASHORAST: SOLUC, profesor ANA, registro 4, «MAT / 1A»: el tramo 3/1 no "
-              "está en DIASHORAST: N_DIASEMANA y X_TRAMO quedan vacíos");
+    // SOLUC's "ana" and " ANA" match no ABREV exactly: their placed lessons reach no result, and say so.
+    const auto lost = report.lostLines();
+    ASSERT_GE(lost.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lost.end() - 3, lost.end()),
+              (std::vector<std::string>{
+                  "Entradas sin tramo horario en DIASHORAST: SOLUC, profesor ANA, registro 4, «MAT / 1A»: el tramo 3/1 no "
+                  "está en DIASHORAST: N_DIASEMANA y X_TRAMO quedan vacíos",
+                  "Profesores de SOLUC que no están en PROFT (sus clases no se escriben): SOLUC, « ANA»: 1 entrada "
+                  "colocada de un profesor que no está en PROFT (ABREV)",
+                  "Profesores de SOLUC que no están en PROFT (sus clases no se escriben): SOLUC, «ana»: 1 entrada "
+                  "colocada de un profesor que no está en PROFT (ABREV)"}));
 
     // Markup characters are escaped in the file and read back unchanged.
     const auto readBack = exchange::ExchangeDocument::load(result(), cp1252());
