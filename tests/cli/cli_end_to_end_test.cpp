@@ -107,23 +107,8 @@ TEST_P(CommandLine, ImportarWritesTheResultBesideTheDocument)
 {
     inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(school));
     ASSERT_EQ(run("exportar centro.xml").status, 0);
-    tables::DbfTable::create(htemp / "SOLUC.DBF", outbound_test::solucSchema());
-    auto table = tables::DbfTable::open(htemp / "SOLUC.DBF", tables::OpenMode::Exclusive);
-    table.beginAppend();
-    table.setText(table.fieldIndex("PROF"), "ABC");
-    table.setInteger(table.fieldIndex("DIA"), 1);
-    table.setInteger(table.fieldIndex("HORA"), 1);
-    table.setText(table.fieldIndex("ASIG"), "Leng");
-    table.setText(table.fieldIndex("CODGRUPO"), "1 ES");
-    table.post();
     // A duty has neither subject nor group: a notice, not lost data.
-    table.beginAppend();
-    table.setText(table.fieldIndex("PROF"), "ABC");
-    table.setInteger(table.fieldIndex("DIA"), 1);
-    table.setInteger(table.fieldIndex("HORA"), 1);
-    table.setText(table.fieldIndex("ASIG"), "GUAR");
-    table.post();
-    table.close();
+    writeSoluc({"GUAR"});
 
     const auto output = run("importar centro.xml");
     ASSERT_EQ(output.status, 0) << output.err;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "inbound_fixture.h"
+#include "school_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,28 @@ protected:
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, inbound_test::readFile(out),
                 inbound_test::readFile(err)};
+    }
+
+    // Horvane's solved timetable: ABC teaches "Leng" to "1 ES" on day 1, slot 1, and has a duty (no
+    // group) of each subject in `duties` at the same time.
+    void writeSoluc(const std::vector<std::string>& duties = {})
+    {
+        tables::DbfTable::create(htemp / "SOLUC.DBF", outbound_test::solucSchema());
+        auto table = tables::DbfTable::open(htemp / "SOLUC.DBF", tables::OpenMode::Exclusive);
+        const auto append = [&table](const std::string& subject, const std::string& group) {
+            table.beginAppend();
+            table.setText(table.fieldIndex("PROF"), "ABC");
+            table.setInteger(table.fieldIndex("DIA"), 1);
+            table.setInteger(table.fieldIndex("HORA"), 1);
+            table.setText(table.fieldIndex("ASIG"), subject);
+            if (!group.empty())
+                table.setText(table.fieldIndex("CODGRUPO"), group);
+            table.post();
+        };
+        append("Leng", "1 ES");
+        for (const std::string& subject : duties)
+            append(subject, "");
+        table.close();
     }
 
     inbound_test::TempDir dir;

@@ -29,19 +29,6 @@ protected:
         return tree;
     }
     std::string keptRoot() const { return (htemp / "Tablas anteriores").string(); }
-    void writeSoluc()
-    {
-        tables::DbfTable::create(htemp / "SOLUC.DBF", outbound_test::solucSchema());
-        auto table = tables::DbfTable::open(htemp / "SOLUC.DBF", tables::OpenMode::Exclusive);
-        table.beginAppend();
-        table.setText(table.fieldIndex("PROF"), "ABC");
-        table.setInteger(table.fieldIndex("DIA"), 1);
-        table.setInteger(table.fieldIndex("HORA"), 1);
-        table.setText(table.fieldIndex("ASIG"), "Leng");
-        table.setText(table.fieldIndex("CODGRUPO"), "1 ES");
-        table.post();
-        table.close();
-    }
 };
 
 // The lines of a text without those that start with one of `prefixes`.
