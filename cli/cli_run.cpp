@@ -51,14 +51,13 @@ private:
 };
 
 // The summary on standard output, each lost record also on standard error, the whole report in the
-// --informe file. Refusals and errors go to standard error, errors also to the --informe file.
+// --informe file. Refusals and errors go to standard error and to the --informe file: a script that
+// reads only the report must not find it empty when nothing was converted.
 int reportOutcome(const app::ConversionResult& result, std::ostream& out, ProgramErrors& err, std::ostream* reportFile)
 {
     switch (result.outcome) {
     case app::Outcome::NoDocument:
     case app::Outcome::Refused:
-        err.say(result.message);
-        break;
     case app::Outcome::Failed:
         err.say(result.message);
         if (reportFile)

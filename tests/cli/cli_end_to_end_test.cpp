@@ -157,10 +157,12 @@ TEST_P(CommandLine, RefusalsAndErrorsExitWithOneAndChangeNothing)
     };
     for (const auto& [args, error] : cases) {
         SCOPED_TRACE(args);
-        const auto output = run(args);
+        const auto output = run(args + " --informe informe.txt");
         EXPECT_EQ(output.status, 1);
         EXPECT_EQ(output.out, "");
         EXPECT_EQ(output.err, prefix() + error);
+        // The report says why nothing was converted; it used to be left empty for a refusal.
+        EXPECT_EQ(inbound_test::readFile(dir / "informe.txt"), error);
     }
     const auto broken = run("exportar roto.xml");
     EXPECT_EQ(broken.status, 1);
