@@ -25,15 +25,8 @@ struct Profile {
 const Profile& rayuela();
 const Profile& yedra();
 
-// The profile a program was built for, chosen by the TESSARO_PROFILE_YEDRA definition of that program.
-// Libraries never call this; they take the profile as a parameter.
-inline const Profile& builtProfile()
-{
-#ifdef TESSARO_PROFILE_YEDRA
-    return yedra();
-#else
-    return rayuela();
-#endif
-}
+// The profile a program was built for: each program links one of the libraries profile_rayuela and
+// profile_yedra, which define it. Libraries never call this; they take the profile as a parameter.
+const Profile& builtProfile();
 
 }  // namespace profiles

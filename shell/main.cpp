@@ -1,4 +1,4 @@
-// The program: Tessaro, or Tessane when built with TESSARO_PROFILE_YEDRA.
+// The program: Tessaro, or Tessane when linked with the Yedra profile.
 #include "profiles/profile.h"
 #include "shell/application.h"
 
