@@ -1,5 +1,5 @@
 // exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] [--informe ARCHIVO] [--simular]
-// | importar DOCUMENTO.xml [--informe ARCHIVO] [--simular] | restaurar [--lista | CARPETA]
+// | importar DOCUMENTO.xml [--informe ARCHIVO] [--simular] | restaurar [--lista | CARPETA [--informe ARCHIVO]]
 // | cambios DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] | --help | -h | --version
 #include "cli/cli_arguments.h"
 
@@ -77,8 +77,8 @@ CliCommand parseArguments(const std::vector<std::string>& args)
             }
         }
         if (option) {
-            if (option == &command.informe ? !converts : !readsDocument)
-                return usageError(name + (option == &command.informe ? " solo vale con exportar e importar"
+            if (option == &command.informe ? !(converts || command.kind == Kind::Restore) : !readsDocument)
+                return usageError(name + (option == &command.informe ? " solo vale con exportar, importar y restaurar"
                                                                      : " solo vale con exportar y cambios"));
             if (option->has_value())
                 return usageError(name + " aparece dos veces");
@@ -107,6 +107,8 @@ CliCommand parseArguments(const std::vector<std::string>& args)
     if (command.kind == Kind::Restore) {
         if (command.lista && haveDocument)
             return usageError("restaurar --lista no lleva carpeta");
+        if (command.lista && command.informe)
+            return usageError("restaurar --lista no lleva --informe");
         return command;
     }
     if (!haveDocument || command.document.empty())
@@ -120,7 +122,7 @@ std::string usageText(const std::string& program, const std::string& regionName,
            "  " + program + " exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] [--informe ARCHIVO]\n"
            "  " + program + " importar DOCUMENTO.xml [--informe ARCHIVO]\n"
            "  " + program + " exportar|importar DOCUMENTO.xml --simular [opciones]\n"
-           "  " + program + " restaurar [--lista | CARPETA]\n"
+           "  " + program + " restaurar [--lista | CARPETA] [--informe ARCHIVO]\n"
            "  " + program + " cambios DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF]\n"
            "  " + program + " --help | -h | --version\n"
            "\n"
