@@ -29,7 +29,8 @@ ReportFile::ReportFile(const std::filesystem::path& target)
 {
     std::error_code ec;
     // A link is followed to the file it names, so the link stays a link.
-    target_ = std::filesystem::is_symlink(target, ec) ? std::filesystem::weakly_canonical(target, ec) : target;
+    target_ = std::filesystem::is_symlink(target, ec) ? std::filesystem::weakly_canonical(target, ec)
+                                                      : std::filesystem::absolute(target, ec);
     if (ec) return;
     const auto status = std::filesystem::status(target_, ec);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {

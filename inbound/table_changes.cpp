@@ -47,10 +47,17 @@ struct Kind {
     std::string (*identity)(const RowView&);
 };
 
-// A time slot as the person reads it, not by its internal key ("11"): "lunes, 1ª, 08:30-09:25".
+// A time slot as the person reads it, not by its internal key ("11"): "lunes, 1ª, 08:30–09:25". The
+// inbound run writes the day as its number (DIA), Horvane may have named it (TEXTODIA).
 std::string slotIdentity(const RowView& row)
 {
-    return row["TEXTODIA"] + ", " + row["TEXTOHOR"] + ", " + row["HORADESDE"] + "-" + row["HORAHASTA"];
+    static const char* const days[] = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
+    std::string day = row["TEXTODIA"];
+    if (day.empty()) {
+        const std::string number = row["DIA"];
+        day = number.size() == 1 && number[0] >= '1' && number[0] <= '7' ? days[number[0] - '1'] : "día " + number;
+    }
+    return day + ", " + row["TEXTOHOR"] + ", " + row["HORADESDE"] + "–" + row["HORAHASTA"];
 }
 
 const std::vector<Kind>& kinds()
