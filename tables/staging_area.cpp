@@ -69,12 +69,12 @@ std::filesystem::path StagingArea::commit(const std::vector<std::string>& tables
     try {
         executeReplacement(plan);
     } catch (...) {
-        removeFile(backups::root(live));  // only when empty
+        backups::removeRootIfEmpty(live);
         throw;
     }
     committed_ = true;
     if (plan.moveAside.empty()) {
-        removeFile(backups::root(live));
+        backups::removeRootIfEmpty(live);
         return {};
     }
     backups::recordAsNewest(plan.asideFolder);

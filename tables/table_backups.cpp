@@ -105,6 +105,13 @@ std::vector<RunFolder> runFolders(const std::filesystem::path& live)
 
 std::filesystem::path root(const std::filesystem::path& live) { return live / "Tablas anteriores"; }
 
+void removeRootIfEmpty(const std::filesystem::path& live)
+{
+    std::error_code ec;
+    const std::filesystem::path folder = root(live);
+    if (!std::filesystem::is_symlink(folder, ec) && std::filesystem::is_directory(folder, ec)) removeFile(folder);
+}
+
 std::filesystem::path newFolder(const std::filesystem::path& live)
 {
     // Numbered after the highest of the same second, never reusing a pruned name, so names keep the runs' order.

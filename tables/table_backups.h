@@ -13,6 +13,10 @@ constexpr std::size_t kRunsKept = 5;
 // The folder that holds every run's folder.
 std::filesystem::path root(const std::filesystem::path& liveDirectory);
 
+// Removes the folder that holds every run's folder when it is an empty folder; anything else of that
+// name (a file, a link) is not ours to remove.
+void removeRootIfEmpty(const std::filesystem::path& liveDirectory);
+
 // A folder for the run starting now, named after the local date and time ("2025-03-14_10-22-05",
 // with "_2", "_3" ... when a name is taken); not created.
 std::filesystem::path newFolder(const std::filesystem::path& liveDirectory);

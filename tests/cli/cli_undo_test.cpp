@@ -78,6 +78,13 @@ TEST_P(Undo, APreviewChangesNothingAndReportsAsTheRealRun)
          },
          "importar", 0},
         {"refused: an import without SOLUC", school, exportFirst, "importar", 1},
+        // The preview used to rehearse only the held tables, and finished where the real run failed.
+        {"refused: the kept copies' folder cannot be made", school,
+         [&] {
+             exportFirst();
+             inbound_test::writeFile(htemp / "Tablas anteriores", "a file where the folder goes");
+         },
+         "exportar", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
