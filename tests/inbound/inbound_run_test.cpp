@@ -3,6 +3,8 @@
 
 #include "text/conversion_error.h"
 
+#include "test_tools.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -268,7 +270,7 @@ TEST_F(EarlierRun, UnwritableOrMissingDirectoryChangesNothing)
     {
         UnwritableFolder unwritable(scene.htemp());
         if (!unwritable.ok())
-            GTEST_SKIP() << "cannot make a folder unwritable here";
+            SKIP_OR_FAIL("cannot make a folder unwritable here (root needs a file system with the immutable flag)");
         EXPECT_NE(errorOf([&] { scene.run(); }), "(no error)");
     }
     expectTablesUnchanged();
@@ -284,7 +286,7 @@ TEST(InboundRun, FullDiskChangesNothing)
 {
     InboundScene scene;
     if (geteuid() != 0 || mount("tmpfs", scene.htemp().c_str(), "tmpfs", 0, "size=96k") != 0)
-        GTEST_SKIP() << "cannot mount a small file system here";
+        SKIP_OR_FAIL("cannot mount a small file system here (needs root)");
     struct Unmount {
         std::filesystem::path at;
         ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
@@ -306,7 +308,7 @@ TEST(InboundRun, ReadsALevelTableWrittenByFreePascal)
 {
     const std::string writer = LEVEL_TABLE_WRITER;
     if (writer.empty())
-        GTEST_SKIP() << "Free Pascal was not found at build time";
+        SKIP_OR_FAIL("Free Pascal was not found at build time");
     InboundScene scene;
     std::filesystem::remove(scene.levelTable());
     ASSERT_EQ(std::system((writer + " " + scene.levelTable().string()).c_str()), 0);
