@@ -53,7 +53,7 @@ private:
 };
 
 // The summary on standard output, each lost record also on standard error; the whole report goes to
-// the --informe file (see ReportTarget).
+// the --informe file (see runCli).
 int reportOutcome(const app::ConversionResult& result, std::ostream& out, ProgramErrors& err)
 {
     switch (result.outcome) {
