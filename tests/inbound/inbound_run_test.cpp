@@ -4,6 +4,7 @@
 #include "text/conversion_error.h"
 
 #include "test_tools.h"
+#include "unwritable_folder_posix.h"
 
 #include <gtest/gtest.h>
 
@@ -226,44 +227,6 @@ TEST_F(EarlierRun, TableHeldByAnotherProgramChangesNothing)
         expectTablesUnchanged();
     }
 }
-
-// Makes a folder unwritable, also for root (immutable), and gives it back afterwards.
-class UnwritableFolder {
-public:
-    explicit UnwritableFolder(const std::filesystem::path& folder) : folder_(folder)
-    {
-        if (geteuid() != 0) {
-            std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-            ok_ = true;
-            return;
-        }
-        fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        if (fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            ok_ = ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-    }
-    ~UnwritableFolder()
-    {
-        if (fd_ >= 0) {
-            int flags = 0;
-            if (ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ioctl(fd_, FS_IOC_SETFLAGS, &flags);
-            }
-            close(fd_);
-        } else {
-            std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
-        }
-    }
-    bool ok() const { return ok_; }
-
-private:
-    std::filesystem::path folder_;
-    int fd_ = -1;
-    bool ok_ = false;
-};
 
 TEST_F(EarlierRun, UnwritableOrMissingDirectoryChangesNothing)
 {
