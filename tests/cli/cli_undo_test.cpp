@@ -176,6 +176,16 @@ TEST_P(Undo, RestoreBringsBackTheTablesOfTheRunBeforeAndCanItselfBeUndone)
     }
     EXPECT_EQ(run("restaurar --lista otra").status, 2);
     EXPECT_EQ(everything(), before);
+
+    // A copy a restore would refuse is marked in the list, with what it lacks.
+    const std::string newest = std::filesystem::path(undo.substr(std::string("restaurar ").size())).filename().string();
+    std::filesystem::remove(std::filesystem::path(keptRoot()) / newest / "PROFT.DBF");
+    const auto marked = run("restaurar --lista");
+    EXPECT_EQ(marked.status, 0) << marked.err;
+    EXPECT_NE(marked.out.find("\n" + newest + "  (" ), std::string::npos) << marked.out;
+    EXPECT_NE(marked.out.find(")  INCOMPLETA: no se puede restaurar\n"), std::string::npos) << marked.out;
+    EXPECT_NE(marked.out.find("\n  le faltan PROFT.DBF\n"), std::string::npos) << marked.out;
+    EXPECT_EQ(run("restaurar " + newest).status, 1);
 }
 
 TEST_P(Undo, CambiosListsWhatTheDocumentChangesCountsFirstAndChangesNothing)
