@@ -97,12 +97,18 @@ ConversionResult convertInbound(const profiles::Profile& profile, const Places& 
                                 const ConversionRequest& request, const InboundRunner& run)
 {
     return guarded([&] {
-        const inbound::InboundResult result = run(inboundRequestFor(profile, places, request));
+        const auto resultOf = [&](const inbound::InboundReport& report) {
+            ConversionResult done = finished(report, request.perCause);
+            done.closingLines += report.backupLines();
+            return done;
+        };
+        inbound::InboundRequest inboundRequest = inboundRequestFor(profile, places, request);
+        if (request.beforeCommit)
+            inboundRequest.beforeCommit = [&](const inbound::InboundReport& report) { request.beforeCommit(resultOf(report)); };
+        const inbound::InboundResult result = run(inboundRequest);
         if (auto refusal = inboundRefusal(result.outcome, profile, request))
             return *refusal;
-        ConversionResult done = finished(result.report, request.perCause);
-        done.closingLines += result.report.backupLines();
-        return done;
+        return resultOf(result.report);
     });
 }
 
@@ -116,6 +122,10 @@ ConversionResult convertOutbound(const profiles::Profile& profile, const Places&
         outboundRequest.profile = &profile;
         outboundRequest.progress = request.progress;
         outboundRequest.preview = request.preview;
+        if (request.beforeCommit)
+            outboundRequest.beforeSave = [&](const outbound::OutboundReport& report) {
+                request.beforeCommit(finished(report, request.perCause));
+            };
         const outbound::OutboundResult result = run(outboundRequest);
         switch (result.outcome) {
         case outbound::OutboundOutcome::NoDocument:

@@ -57,6 +57,11 @@ struct ConversionRequest {
     bool preview = false;
     // Records shown of each cause in `report`; all when unset.
     std::optional<std::size_t> perCause;
+    // Given the finished result once every check has passed and before the run changes anything (the
+    // tables replaced, the result document renamed into place); what it throws (text::ConversionError)
+    // ends the run Failed with nothing changed. The command line writes its report file here, so that
+    // a report that cannot be written never follows tables that were replaced.
+    std::function<void(const ConversionResult&)> beforeCommit;
 };
 
 ConversionResult convertInbound(const profiles::Profile& profile, const Places& places,

@@ -1,5 +1,5 @@
 // exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] [--informe ARCHIVO] [--simular]
-// | importar DOCUMENTO.xml [--informe ARCHIVO] [--simular] | restaurar [--lista | CARPETA]
+// | importar DOCUMENTO.xml [--informe ARCHIVO] [--simular] | restaurar [--lista | CARPETA [--informe ARCHIVO]]
 // | cambios DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] | --help | -h | --version
 #include "cli/cli_arguments.h"
 
@@ -77,8 +77,8 @@ CliCommand parseArguments(const std::vector<std::string>& args)
             }
         }
         if (option) {
-            if (option == &command.informe ? !converts : !readsDocument)
-                return usageError(name + (option == &command.informe ? " solo vale con exportar e importar"
+            if (option == &command.informe ? !(converts || command.kind == Kind::Restore) : !readsDocument)
+                return usageError(name + (option == &command.informe ? " solo vale con exportar, importar y restaurar"
                                                                      : " solo vale con exportar y cambios"));
             if (option->has_value())
                 return usageError(name + " aparece dos veces");
@@ -107,6 +107,8 @@ CliCommand parseArguments(const std::vector<std::string>& args)
     if (command.kind == Kind::Restore) {
         if (command.lista && haveDocument)
             return usageError("restaurar --lista no lleva carpeta");
+        if (command.lista && command.informe)
+            return usageError("restaurar --lista no lleva --informe");
         return command;
     }
     if (!haveDocument || command.document.empty())
@@ -120,7 +122,7 @@ std::string usageText(const std::string& program, const std::string& regionName,
            "  " + program + " exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] [--informe ARCHIVO]\n"
            "  " + program + " importar DOCUMENTO.xml [--informe ARCHIVO]\n"
            "  " + program + " exportar|importar DOCUMENTO.xml --simular [opciones]\n"
-           "  " + program + " restaurar [--lista | CARPETA]\n"
+           "  " + program + " restaurar [--lista | CARPETA] [--informe ARCHIVO]\n"
            "  " + program + " cambios DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF]\n"
            "  " + program + " --help | -h | --version\n"
            "\n"
@@ -133,20 +135,29 @@ std::string usageText(const std::string& program, const std::string& regionName,
            "            un nombre de la lista) en lugar de las tablas de trabajo; las que sustituye\n"
            "            quedan guardadas a su vez, así que una restauración también se puede deshacer\n"
            "  cambios   compara DOCUMENTO.xml con las tablas de trabajo y enumera, por profesores,\n"
-           "            materias, aulas, cursos, grupos, tramos y plantilla, las altas, las bajas y\n"
-           "            los cambios (primero los recuentos); no cambia nada\n"
+           "            materias, aulas, cursos, grupos, materias ofrecidas, tramos, plantilla y\n"
+           "            periodos, las altas, las bajas y los cambios (primero los recuentos); sin\n"
+           "            tablas de trabajo todavía, todo es alta; no cambia ninguna tabla\n"
            "\n"
            "Opciones:\n"
            "  --plantilla CÓDIGO     plantilla horaria que se aplica cuando el documento trae varias\n"
            "  --niveles ARCHIVO_DBF  tabla de niveles en lugar de " + levelTableFile + " junto al programa\n"
-           "  --informe ARCHIVO      escribe el informe completo en ARCHIVO (texto UTF-8)\n"
+           "  --informe ARCHIVO      escribe el informe completo en ARCHIVO (texto UTF-8), antes de\n"
+           "                         cambiar las tablas: si no se puede escribir, no se cambia nada;\n"
+           "                         no puede ser el documento, el resultado, la tabla de niveles ni\n"
+           "                         un archivo de la carpeta de las tablas de trabajo\n"
            "  --simular              vista previa: hace todas las comprobaciones y da el mismo informe y\n"
            "                         código de salida, pero no cambia ninguna tabla ni escribe el\n"
            "                         documento de resultado\n"
            "  --lista                con restaurar: enumera las copias guardadas (fecha y hora, tablas y\n"
-           "                         filas de cada una), de la más reciente a la más antigua\n"
+           "                         filas de cada una), de la más reciente a la más antigua, y marca\n"
+           "                         las incompletas\n"
+
            "  -h, --help             muestra esta ayuda\n"
            "  --version              muestra la versión\n"
+           "\n"
+           "Al empezar, toda orden (también --simular, cambios y restaurar --lista) termina de poner\n"
+           "en su sitio las tablas de una conversión anterior que quedó interrumpida a medias.\n"
            "\n"
            "Dónde están las cosas:\n"
            "  Tablas de trabajo      C:\\HTEMP de Horvane: $WINEPREFIX/drive_c/HTEMP (sin WINEPREFIX,\n"

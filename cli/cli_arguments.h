@@ -15,7 +15,7 @@ struct CliCommand {
     std::optional<std::string> niveles;    // --niveles ARCHIVO_DBF (exportar and cambios)
     bool simular = false;                // --simular: a preview (exportar and importar)
     bool lista = false;                  // --lista: list the kept copies (restaurar)
-    std::optional<std::string> informe;    // --informe ARCHIVO: the whole report, UTF-8 text (both commands)
+    std::optional<std::string> informe;    // --informe ARCHIVO: the whole report, UTF-8 text (exportar, importar, restaurar)
     std::string error;                   // Spanish, for a usage error
 };
 

@@ -7,11 +7,13 @@
 #include "app/places.h"
 #include "cli/cli_arguments.h"
 #include "cli/cli_template_chooser.h"
+#include "cli/report_clash.h"
+#include "cli/report_file.h"
 #include "cli/terminal_progress.h"
+#include "outbound/outbound_run.h"
 #include "text/conversion_error.h"
 #include "text/path_text.h"
 
-#include <fstream>
 #include <optional>
 #include <ostream>
 
@@ -50,26 +52,21 @@ private:
     TerminalProgress& progress_;
 };
 
-// The summary on standard output, each lost record also on standard error, the whole report in the
-// --informe file. Refusals and errors go to standard error and to the --informe file: a script that
-// reads only the report must not find it empty when nothing was converted.
-int reportOutcome(const app::ConversionResult& result, std::ostream& out, ProgramErrors& err, std::ostream* reportFile)
+// The summary on standard output, each lost record also on standard error; the whole report goes to
+// the --informe file (see runCli).
+int reportOutcome(const app::ConversionResult& result, std::ostream& out, ProgramErrors& err)
 {
     switch (result.outcome) {
     case app::Outcome::NoDocument:
     case app::Outcome::Refused:
     case app::Outcome::Failed:
         err.say(result.message);
-        if (reportFile)
-            *reportFile << result.message << "\n";
         break;
     case app::Outcome::Finished: {
         out << result.message << "\n" << result.summary << result.closingLines;
         std::ostream& lost = err.stream();
         for (const std::string& line : result.lostLines)
             lost << line << "\n";
-        if (reportFile)
-            *reportFile << result.message << "\n" << result.report;
         break;
     }
     }
@@ -85,6 +82,28 @@ int listing(const app::ConversionResult& result, std::ostream& out, ProgramError
     }
     out << result.report;
     return finished;
+}
+
+app::ConversionResult failure(std::string message)
+{
+    app::ConversionResult result;
+    result.outcome = app::Outcome::Failed;
+    result.message = std::move(message);
+    return result;
+}
+
+// What the report may never replace: the run's documents and the level tables it could read.
+std::vector<ProtectedFile> protectedFiles(const CliCommand& command, const app::Places& places)
+{
+    std::vector<ProtectedFile> files{{places.levelTable, "es la tabla de niveles"}};
+    if (command.niveles) files.push_back({text::pathFromUtf8(*command.niveles), "es la tabla de niveles"});
+    if (command.kind == CliCommand::Kind::Export || command.kind == CliCommand::Kind::Import) {
+        const std::filesystem::path document = text::pathFromUtf8(command.document);
+        files.push_back({document, "es el documento XML"});
+        if (command.kind == CliCommand::Kind::Import)
+            files.push_back({outbound::resultFileFor(document), "es el documento de resultado"});
+    }
+    return files;
 }
 
 }  // namespace
@@ -115,41 +134,69 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
     }
     TerminalProgress progress(err, program, errIsTerminal);
     ProgramErrors errors(program, err, progress);
-    // Opened before the run: a report that cannot be written refuses the run before any table is touched.
-    std::optional<std::ofstream> reportFile;
+    const app::Places places = app::placesFor(profile);
+    std::optional<ReportFile> reportFile;
     if (command.informe) {
-        reportFile.emplace(text::pathFromUtf8(*command.informe), std::ios::binary | std::ios::trunc);
-        if (!*reportFile) {
+        const std::filesystem::path target = text::pathFromUtf8(*command.informe);
+        if (const auto clash = reportClash(target, *command.informe, protectedFiles(command, places),
+                                           places.workingDirectory)) {
+            errors.say(*clash);
+            return usage;
+        }
+        // Prepared before the run: a report that cannot be written refuses the run before any table is touched.
+        reportFile.emplace(target);
+        if (!reportFile->ready()) {
             errors.say("No se puede escribir el informe " + *command.informe);
             return refused;
         }
     }
-    std::ostream* reportStream = reportFile ? &*reportFile : nullptr;
-    const auto refusal = [&](const std::string& text) {
-        errors.say(text);
-        if (reportStream)
-            *reportStream << text << "\n";
-        return refused;
+    const auto reportText = [&](const app::ConversionResult& result) {
+        if (result.outcome != app::Outcome::Finished) return result.message + "\n";
+        return command.kind == CliCommand::Kind::Restore ? result.report : result.message + "\n" + result.report;
     };
-    const app::Places places = app::placesFor(profile);
+    const auto cannotWriteReport = [&] { return "No se ha podido escribir el informe " + *command.informe; };
+    // A refused or failed run leaves its reason in the report file: a script that reads only the report
+    // must not find it empty when nothing was converted.
+    const auto finish = [&](const app::ConversionResult& result) {
+        int status = reportOutcome(result, out, errors);
+        if (!reportFile) return status;
+        if (!reportFile->written() || result.outcome != app::Outcome::Finished) {
+            if (!reportFile->write(reportText(result))) {
+                if (!result.message.starts_with(cannotWriteReport())) errors.say(cannotWriteReport());
+                // The run already changed nothing or was a preview: refused is the truth either way.
+                if (result.outcome == app::Outcome::Finished) return refused;
+                return status;
+            }
+        }
+        if (!reportFile->place())
+            errors.say(cannotWriteReport());
+        return status;
+    };
+    // Written before anything changes (see ConversionRequest::beforeCommit): a report that cannot be
+    // written stops the run, so exit 1 says truly that the tables are as they were.
+    const auto beforeCommit = [&](const app::ConversionResult& result) {
+        if (reportFile && !reportFile->write(reportText(result)))
+            throw text::ConversionError(cannotWriteReport() + "; no se ha cambiado nada");
+    };
     try {
         const std::string recovered = app::recoverAtStartUp(places);
         if (!recovered.empty())
             errors.say(recovered);
     } catch (const text::ConversionError& error) {
-        return refusal(error.what());
+        return finish(failure(error.what()));
     } catch (const std::exception& error) {
-        return refusal(std::string("Error inesperado: ") + error.what());
+        return finish(failure(std::string("Error inesperado: ") + error.what()));
     }
     if (command.kind == CliCommand::Kind::Restore && command.lista)
         return listing(app::listKeptCopies(places), out, errors);
     if (command.kind == CliCommand::Kind::Restore)
-        return reportOutcome(app::restoreKeptCopy(profile, places, command.document), out, errors, nullptr);
+        return finish(app::restoreKeptCopy(profile, places, command.document, beforeCommit));
 
     app::ConversionRequest request;
     request.document = text::pathFromUtf8(command.document);
     request.progress = &progress;
     request.preview = command.simular;
+    request.beforeCommit = beforeCommit;
     CliTemplateChooser chooser(command.plantilla);
     request.chooser = &chooser;
     if (command.niveles)
@@ -165,10 +212,7 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
     else
         result = app::convertOutbound(profile, places, request);
     progress.finish();
-    const int status = reportOutcome(result, out, errors, reportStream);
-    if (reportFile && !reportFile->flush())
-        return refusal("No se ha podido escribir el informe " + *command.informe);
-    return status;
+    return finish(result);
 }
 
 }  // namespace cli

@@ -20,6 +20,8 @@ function(tessaro_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  # test_tools.h: skipping for a missing tool or privilege, which the ci and sanitize presets forbid.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   set(properties TIMEOUT 600 RESOURCE_LOCK ${name})
   if(ARG_ENVIRONMENT)
     list(JOIN ARG_ENVIRONMENT "\\;" environment)

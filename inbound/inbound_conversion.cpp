@@ -125,11 +125,18 @@ InboundResult runInbound(const InboundRequest& request)
             return;
         }
         profiles::report(request.progress, "sustituyendo las tablas", kInboundStages - 1, kInboundStages);
-        const std::filesystem::path kept = staging.commit(replacedTables(), kRemovedTables, kKeptLiveIndexes);
-        const std::u8string folder = kept.u8string();
-        result.report.backupFolder.assign(folder.begin(), folder.end());
-        if (!kept.empty())
-            result.report.restoreCommand = restoreCommand(*request.profile, kept);
+        const auto recordKeptFolder = [&](const std::filesystem::path& kept) {
+            const std::u8string folder = kept.u8string();
+            result.report.backupFolder.assign(folder.begin(), folder.end());
+            result.report.restoreCommand = kept.empty() ? std::string() : restoreCommand(*request.profile, kept);
+        };
+        const std::filesystem::path kept =
+            staging.commit(replacedTables(), kRemovedTables, kKeptLiveIndexes, [&](const std::filesystem::path& folder) {
+                recordKeptFolder(folder);
+                if (request.beforeCommit)
+                    request.beforeCommit(result.report);
+            });
+        recordKeptFolder(kept);
     });
 }
 

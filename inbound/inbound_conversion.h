@@ -59,6 +59,10 @@ struct InboundRequest {
     // Everything as in a real run (checks, lock, steps, refusals, report), then the staged tables are
     // thrown away: the working directory is left as it was.
     bool preview = false;
+    // Called with the finished report (its kept copy's folder filled in) after every check and before
+    // the first table is replaced; what it throws ends the run with the tables as they were. So a report
+    // that cannot be written never follows a run that changed the tables. Not called for a preview.
+    std::function<void(const InboundReport&)> beforeCommit;
 };
 
 struct InboundResult {

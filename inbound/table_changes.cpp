@@ -12,25 +12,8 @@
 namespace inbound {
 namespace {
 
-struct Kind {
-    const char* label;
-    const char* table;
-    const char* key;
-    const char* name;  // nullptr when the key is the name
-};
-
-constexpr Kind kKinds[] = {
-    {"Profesores", "PROFT", "X_EMPLEADO", "NOMBRE"},
-    {"Materias", "ASIGNOMT", "NOMBRE", nullptr},
-    {"Aulas", "AULAT", "ABREV", "NOMBRE"},
-    {"Cursos", "CURSOST", "CLAVE", "ESTUD"},
-    {"Grupos", "GRUPOST", "CLAVE", "DESCRIP"},
-    {"Tramos horarios", "DIASHORAST", "DIHO", "TEXTOHOR"},
-    {"Plantilla horaria", "PERIODOS", "CJORNADA", "JORNADA"},
-};
-
 struct Row {
-    std::vector<std::string> values;  // UTF-8, in the order of `fields`
+    std::vector<std::string> values;  // UTF-8, in the order of the side's fields
 };
 
 struct Side {
@@ -39,53 +22,108 @@ struct Side {
     std::map<std::string, std::vector<Row>> byKey;
 };
 
-// The fields compared are those of the table the document gives that the working table has too.
-Side readSide(const tables::WorkingTables& store, const Kind& kind, const std::vector<std::string>& onlyFields)
+// One row as the person reads it: a field's value by name ("" for a field the side lacks).
+class RowView {
+public:
+    RowView(const Side& side, const Row& row) : side_(side), row_(row) {}
+    std::string operator[](std::string_view field) const
+    {
+        for (std::size_t i = 0; i < side_.fields.size(); ++i)
+            if (side_.fields[i] == field) return row_.values[i];
+        return {};
+    }
+
+private:
+    const Side& side_;
+    const Row& row_;
+};
+
+std::string quoted(const std::string& text) { return "«" + text + "»"; }
+
+struct Kind {
+    const char* label;
+    const char* table;
+    std::vector<const char*> key;  // the fields that together say which record a row is
+    std::string (*identity)(const RowView&);
+};
+
+// A time slot as the person reads it, not by its internal key ("11"): "lunes, 1ª, 08:30–09:25". The
+// inbound run writes the day as its number (DIA), Horvane may have named it (TEXTODIA).
+std::string slotIdentity(const RowView& row)
 {
-    if (!store.exists(kind.table))
+    static const char* const days[] = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
+    std::string day = row["TEXTODIA"];
+    if (day.empty()) {
+        const std::string number = row["DIA"];
+        day = number.size() == 1 && number[0] >= '1' && number[0] <= '7' ? days[number[0] - '1'] : "día " + number;
+    }
+    return day + ", " + row["TEXTOHOR"] + ", " + row["HORADESDE"] + "–" + row["HORAHASTA"];
+}
+
+const std::vector<Kind>& kinds()
+{
+    static const std::vector<Kind> all = {
+        {"Profesores", "PROFT", {"X_EMPLEADO"}, [](const RowView& r) { return r["X_EMPLEADO"] + " " + quoted(r["NOMBRE"]); }},
+        {"Materias", "ASIGNOMT", {"NOMBRE"}, [](const RowView& r) { return quoted(r["NOMBRE"]); }},
+        {"Aulas", "AULAT", {"ABREV"}, [](const RowView& r) { return r["ABREV"] + " " + quoted(r["NOMBRE"]); }},
+        {"Cursos", "CURSOST", {"CLAVE"}, [](const RowView& r) { return r["CLAVE"] + " " + quoted(r["ESTUD"]); }},
+        {"Grupos", "GRUPOST", {"CLAVE"}, [](const RowView& r) { return r["CLAVE"] + " " + quoted(r["DESCRIP"]); }},
+        {"Materias ofrecidas", "ASIGT", {"CASIG", "CGRUP", "CLAVECURSO"},
+         [](const RowView& r) { return r["CASIG"] + " en el grupo " + r["CGRUP"] + " (curso " + r["CLAVECURSO"] + ")"; }},
+        {"Tramos horarios", "DIASHORAST", {"DIHO"}, slotIdentity},
+        {"Plantilla horaria", "PERIODOS", {"CJORNADA"}, [](const RowView& r) { return r["CJORNADA"] + " " + quoted(r["JORNADA"]); }},
+        {"Periodos de la plantilla", "DIASHORAST2", {"DIHO"}, slotIdentity},
+    };
+    return all;
+}
+
+std::vector<std::string> schemaFields(const Kind& kind)
+{
+    std::vector<std::string> fields;
+    for (const tables::TableSchema* schema : tables::schema::all())
+        if (schema->name == kind.table)
+            for (const tables::FieldDef& field : schema->fields) fields.push_back(field.name);
+    return fields;
+}
+
+// The fields compared are those of the table the document gives that the working table has too; a
+// working table that is not there yet (a first import) reads as empty, so every row is new.
+Side readSide(const tables::WorkingTables& store, const Kind& kind, const std::vector<std::string>& onlyFields,
+              bool mayBeMissing)
+{
+    Side side;
+    if (!store.exists(kind.table)) {
+        if (mayBeMissing) {
+            side.fields = onlyFields;
+            return side;
+        }
         throw text::ConversionError("No existe la tabla " + std::string(kind.table) + ".DBF en la carpeta "
                                     + text::utf8Path(store.directory()));
+    }
     tables::DbfTable table = store.open(kind.table, tables::OpenMode::Shared);
-    Side side;
     std::vector<int> indexes;
     for (const std::string& field : onlyFields)
         if (table.hasField(field)) {
             side.fields.push_back(field);
             indexes.push_back(table.fieldIndex(field));
         }
-    const int key = table.fieldIndex(kind.key);
+    std::vector<int> keys;
+    for (const char* field : kind.key) keys.push_back(table.fieldIndex(field));
     for (table.first(); !table.atEnd(); table.next()) {
         Row row;
         for (const int index : indexes) row.values.push_back(text::toUtf8(store.ansiCodePage(), table.valueText(index)));
-        side.byKey[text::toUtf8(store.ansiCodePage(), table.valueText(key))].push_back(std::move(row));
+        std::string key;
+        for (const int index : keys) key += text::toUtf8(store.ansiCodePage(), table.valueText(index)) + '\x1f';
+        side.byKey[key].push_back(std::move(row));
     }
     table.close();
     return side;
 }
 
-std::string quoted(const std::string& text) { return "«" + text + "»"; }
-
-std::string valueOf(const Side& side, const Row& row, std::string_view field)
-{
-    for (std::size_t i = 0; i < side.fields.size(); ++i)
-        if (side.fields[i] == field) return row.values[i];
-    return {};
-}
-
-std::string identity(const Kind& kind, const std::string& key, const Side& side, const Row& row)
-{
-    if (!kind.name) return quoted(key);
-    return key + " " + quoted(valueOf(side, row, kind.name));
-}
-
 KindChanges compareKind(const Kind& kind, const tables::WorkingTables& current, const tables::WorkingTables& fromDocument)
 {
-    std::vector<std::string> documentFields;
-    for (const tables::TableSchema* schema : tables::schema::all())
-        if (schema->name == kind.table)
-            for (const tables::FieldDef& field : schema->fields) documentFields.push_back(field.name);
-    const Side after = readSide(fromDocument, kind, documentFields);
-    const Side before = readSide(current, kind, after.fields);
+    const Side after = readSide(fromDocument, kind, schemaFields(kind), false);
+    const Side before = readSide(current, kind, after.fields, true);
 
     KindChanges changes;
     changes.kind = kind.label;
@@ -93,23 +131,20 @@ KindChanges compareKind(const Kind& kind, const tables::WorkingTables& current, 
     for (const auto& [key, rows] : after.byKey) {
         const auto old = before.byKey.find(key);
         const std::size_t paired = old == before.byKey.end() ? 0 : std::min(rows.size(), old->second.size());
-        for (std::size_t i = paired; i < rows.size(); ++i) added.push_back("alta: " + identity(kind, key, after, rows[i]));
+        for (std::size_t i = paired; i < rows.size(); ++i) added.push_back("alta: " + kind.identity(RowView(after, rows[i])));
         for (std::size_t i = 0; i < paired; ++i) {
+            const RowView was(before, old->second[i]), is(after, rows[i]);
             std::string differences;
-            for (const std::string& field : before.fields) {
-                const std::string was = valueOf(before, old->second[i], field);
-                const std::string is = valueOf(after, rows[i], field);
-                if (was != is)
-                    differences += (differences.empty() ? "" : "; ") + field + " " + quoted(was) + " → " + quoted(is);
-            }
-            if (!differences.empty())
-                changed.push_back("cambio: " + identity(kind, key, before, old->second[i]) + ": " + differences);
+            for (const std::string& field : before.fields)
+                if (was[field] != is[field])
+                    differences += (differences.empty() ? "" : "; ") + field + " " + quoted(was[field]) + " → " + quoted(is[field]);
+            if (!differences.empty()) changed.push_back("cambio: " + kind.identity(was) + ": " + differences);
         }
     }
     for (const auto& [key, rows] : before.byKey) {
         const auto now = after.byKey.find(key);
         const std::size_t kept = now == after.byKey.end() ? 0 : std::min(rows.size(), now->second.size());
-        for (std::size_t i = kept; i < rows.size(); ++i) removed.push_back("baja: " + identity(kind, key, before, rows[i]));
+        for (std::size_t i = kept; i < rows.size(); ++i) removed.push_back("baja: " + kind.identity(RowView(before, rows[i])));
     }
     changes.added = added.size();
     changes.removed = removed.size();
@@ -130,7 +165,15 @@ bool DocumentChanges::any() const
 
 std::string DocumentChanges::describe() const
 {
-    std::string text = "Cambios del documento frente a las tablas de trabajo:\n";
+    std::string text;
+    if (firstImport) {
+        text = "Todavía no hay tablas de trabajo: todo lo que trae el documento es nuevo\n";
+    } else if (!missingTables.empty()) {
+        std::string names;
+        for (const std::string& table : missingTables) names += (names.empty() ? "" : ", ") + table;
+        text = "Faltan tablas de trabajo (" + names + "): todas sus filas cuentan como altas\n";
+    }
+    text += "Cambios del documento frente a las tablas de trabajo:\n";
     for (const KindChanges& kind : kinds)
         text += "  " + kind.kind + ": altas " + std::to_string(kind.added) + ", bajas " + std::to_string(kind.removed)
                 + ", cambios " + std::to_string(kind.changed) + "\n";
@@ -146,7 +189,11 @@ std::string DocumentChanges::describe() const
 DocumentChanges compareTables(const tables::WorkingTables& current, const tables::WorkingTables& fromDocument)
 {
     DocumentChanges changes;
-    for (const Kind& kind : kKinds) changes.kinds.push_back(compareKind(kind, current, fromDocument));
+    for (const Kind& kind : kinds()) {
+        if (!current.exists(kind.table)) changes.missingTables.push_back(std::string(kind.table) + ".DBF");
+        changes.kinds.push_back(compareKind(kind, current, fromDocument));
+    }
+    changes.firstImport = changes.missingTables.size() == kinds().size();
     return changes;
 }
 

@@ -137,7 +137,9 @@ OutboundResult runOutbound(const OutboundRequest& request)
     tables::errors::requireWorkingDirectory(request.workingDirectory);
     const tables::RunLock lock = tables::RunLock::acquire(request.workingDirectory);
     tables::recoverInterruptedReplacement(lock);
-    if (!request.preview)
+    if (request.preview)
+        rehearseResultWrite(resultFileFor(request.document));
+    else
         removeStaleTemporaryResults(resultFileFor(request.document));
 
     const tables::WorkingTables store(request.workingDirectory, cp.number());
@@ -206,15 +208,18 @@ OutboundResult runOutbound(const OutboundRequest& request)
         table.close();
     report.resultFile = resultFile;
     profiles::report(request.progress, "guardando el documento de resultado", teacherCount, teacherCount);
-    if (request.preview)
-        report.notes.push_back("Vista previa: no se ha escrito el documento de resultado");
-    else
-        document.save(report.resultFile);
     const std::u8string path = report.resultFile.u8string();
     report.countLines = {"Documento de resultado: " + std::string(path.begin(), path.end()),
                          "Profesores: " + std::to_string(report.teachers),
                          "Entradas del horario: " + std::to_string(report.entries),
                          "Entradas colocadas (actividades escritas): " + std::to_string(report.placedEntries)};
+    if (request.preview) {
+        report.notes.push_back("Vista previa: no se ha escrito el documento de resultado");
+    } else {
+        if (request.beforeSave)
+            request.beforeSave(report);
+        document.save(report.resultFile);
+    }
     return {OutboundOutcome::Finished, std::move(report)};
 }
 

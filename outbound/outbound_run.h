@@ -7,6 +7,7 @@
 #include "report/run_report.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,9 @@ struct OutboundRequest {
     profiles::Progress* progress = nullptr;  // told the teacher under way, when given
     // Everything as in a real run (checks, lock, report), but no result document and no temporary file.
     bool preview = false;
+    // Called with the finished report before the result document takes its name; what it throws ends
+    // the run with no result written and an earlier one intact. Not called for a preview.
+    std::function<void(const OutboundReport&)> beforeSave;
 };
 
 struct OutboundResult {

@@ -1,6 +1,7 @@
 // The result document's place checked and cleaned before the run writes it.
 #include "outbound/result_file_checks.h"
 
+#include "dbf/native_file.h"
 #include "text/conversion_error.h"
 #include "text/path_text.h"
 
@@ -32,6 +33,22 @@ void refuseReadOnlyResult(const std::filesystem::path& result)
     // By its permissions, not by a trial: an administrator may write anything, and would replace it silently.
     if ((status.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none)
         throw text::ConversionError("El documento de resultado " + text::utf8Path(result) + " es de solo lectura");
+}
+
+void rehearseResultWrite(const std::filesystem::path& result)
+{
+    // Named as the saver names its temporary files, so that one left by a run killed here goes at the next run.
+    std::filesystem::path name(".");
+    name += result.filename();
+    name += ".0.tmp";
+    const std::filesystem::path trial = result.parent_path() / name;
+    bool written = false;
+    {
+        tables::NativeFile file(trial, tables::NativeFile::Mode::CreateTruncate, tables::NativeFile::Links::Refuse);
+        written = file.isOpen();
+    }
+    if (written) tables::removeFile(trial);
+    if (!written) throw text::ConversionError("No se puede escribir el archivo " + text::utf8Path(result));
 }
 
 void removeStaleTemporaryResults(const std::filesystem::path& result)

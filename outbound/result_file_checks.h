@@ -10,6 +10,10 @@ namespace outbound {
 // that nobody may write stands at `result`: it is not replaced behind its owner's back.
 void refuseReadOnlyResult(const std::filesystem::path& result);
 
+// For a preview: tries what saving needs first, a new temporary file beside `result`, and removes it
+// again. Throws text::ConversionError "No se puede escribir el archivo X" as the save would.
+void rehearseResultWrite(const std::filesystem::path& result);
+
 // Removes the temporary files of earlier saves of `result` that never took its name (".<name>.<hex>.tmp"
 // beside it); any other file is left alone. Best effort: one that cannot go stays for a later run.
 void removeStaleTemporaryResults(const std::filesystem::path& result);

@@ -92,7 +92,7 @@ std::string recoverInterruptedReplacement(const RunLock& lock)
     for (std::filesystem::directory_iterator it(backups::root(live), ec), end; !ec && it != end; it.increment(ec))
         if (it->is_directory(ec) && std::filesystem::is_empty(it->path(), ec)) runFolders.push_back(it->path());
     for (const auto& folder : runFolders) removeFile(folder);
-    removeFile(backups::root(live));  // only when empty
+    backups::removeRootIfEmpty(live);
     return note;
 }
 

@@ -48,13 +48,24 @@ const TableSchema* schemaOf(const std::string& table)
     return nullptr;
 }
 
-// Opens the table and reads every row and, for our indexed tables, the index order: a copy that
-// a crash or a disk cut short must not become the working tables. Returns its rows.
+// Opens the table, checks that it has every field of its schema, and reads every row and, for our
+// indexed tables, the index order: a copy that a crash or a disk cut short, or another table put in
+// its place (SOLUC as PROFT), must not become the working tables, which every later run would then
+// refuse. Returns its rows.
 std::size_t readWhole(const std::filesystem::path& dbf, int ansiCodePage)
 {
     DbfTable table = DbfTable::open(dbf, OpenMode::Shared, ansiCodePage);
     const std::string name = upper(dbf.stem().string());
-    if (const TableSchema* schema = schemaOf(name); schema && !schema->indexes.empty())
+    const TableSchema* schema = schemaOf(name);
+    if (schema) {
+        std::string lacking;
+        for (const FieldDef& field : schema->fields)
+            if (!table.hasField(field.name)) lacking += (lacking.empty() ? "" : ", ") + field.name;
+        if (!lacking.empty())
+            throw text::ConversionError("La tabla " + text::utf8Path(dbf.filename()) + " no tiene los campos de "
+                                        + name + " (le faltan " + lacking + ")");
+    }
+    if (schema && !schema->indexes.empty())
         table.setIndexOrder(schema->indexes.front().name);
     std::size_t rows = 0;
     for (table.first(); !table.atEnd(); table.next()) ++rows;
@@ -84,13 +95,66 @@ void copyFile(const std::filesystem::path& from, const std::filesystem::path& to
 // is restored without one.
 const std::vector<std::string> kDerivedTables = {"JORNADAS"};
 
+// The header byte that says a dBase table has a production index (T.MDX).
+constexpr std::uint64_t kProductionIndexFlagOffset = 28;
+
+bool namesProductionIndex(const std::filesystem::path& dbf)
+{
+    NativeFile in(dbf, NativeFile::Mode::Read);
+    unsigned char flag = 0;
+    return in.isOpen() && in.readAt(kProductionIndexFlagOffset, &flag, 1) == 1 && (flag & 1) != 0;
+}
+
+// The files a restore puts back: the tables a run replaces (and JORNADAS), each with its index file only
+// when the table names one. Anything else put into the folder stays out of the working directory.
+std::vector<std::filesystem::path> filesOfCopy(const std::filesystem::path& copy, const std::vector<std::string>& required)
+{
+    std::vector<std::filesystem::path> files = tableFiles(copy);
+    const auto isTableOfRun = [&](const std::string& name) {
+        return std::find(required.begin(), required.end(), name) != required.end()
+            || std::find(kDerivedTables.begin(), kDerivedTables.end(), name) != kDerivedTables.end();
+    };
+    const auto dbfOf = [&](const std::filesystem::path& mdx) -> std::optional<std::filesystem::path> {
+        for (const auto& file : files)
+            if (hasExtension(file, ".DBF") && upper(file.stem().string()) == upper(mdx.stem().string())) return file;
+        return std::nullopt;
+    };
+    std::vector<std::filesystem::path> kept;
+    for (const auto& file : files) {
+        if (!isTableOfRun(upper(file.stem().string()))) continue;
+        if (hasExtension(file, ".MDX")) {
+            const auto dbf = dbfOf(file);
+            if (!dbf || !namesProductionIndex(*dbf)) continue;
+        }
+        kept.push_back(file);
+    }
+    return kept;
+}
+
+std::string missingTables(const std::vector<std::filesystem::path>& files, const std::vector<std::string>& required,
+                          std::vector<std::string>* list = nullptr)
+{
+    std::string missing;
+    for (const std::string& name : required) {
+        const bool there = std::any_of(files.begin(), files.end(), [&](const std::filesystem::path& file) {
+            return hasExtension(file, ".DBF") && upper(file.stem().string()) == name;
+        });
+        if (there) continue;
+        missing += (missing.empty() ? "" : ", ") + name + ".DBF";
+        if (list) list->push_back(name + ".DBF");
+    }
+    return missing;
+}
+
 }  // namespace
 
-std::vector<KeptCopy> listKeptCopies(const std::filesystem::path& live, int ansiCodePage)
+std::vector<KeptCopy> listKeptCopies(const std::filesystem::path& live, int ansiCodePage,
+                                     const std::vector<std::string>& required)
 {
     std::vector<KeptCopy> copies;
     for (const std::filesystem::path& folder : backups::newestFirst(live)) {
-        KeptCopy copy{folder, {}};
+        KeptCopy copy{folder, {}, false, {}};
+        const std::vector<std::filesystem::path> restored = filesOfCopy(folder, required);
         for (const std::filesystem::path& file : tableFiles(folder)) {
             if (!hasExtension(file, ".DBF")) continue;
             KeptTable table{text::utf8Path(file.filename()), std::nullopt, {}};
@@ -98,9 +162,12 @@ std::vector<KeptCopy> listKeptCopies(const std::filesystem::path& live, int ansi
                 table.rows = readWhole(file, ansiCodePage);
             } catch (const text::ConversionError& e) {
                 table.problem = e.what();
+                // Only a table the restore would put back makes the copy unusable.
+                if (std::find(restored.begin(), restored.end(), file) != restored.end()) copy.incomplete = true;
             }
             copy.tables.push_back(std::move(table));
         }
+        if (!missingTables(restored, required, &copy.missing).empty()) copy.incomplete = true;
         copies.push_back(std::move(copy));
     }
     return copies;
@@ -125,29 +192,24 @@ std::filesystem::path findKeptCopy(const std::filesystem::path& live, const std:
 }
 
 Restoration restoreKeptCopy(const RunLock& lock, int ansiCodePage, const std::filesystem::path& copy,
-                            const std::vector<std::string>& required)
+                            const std::vector<std::string>& required,
+                            const std::function<void(const Restoration&)>& beforeCommit)
 {
     const std::string refused = "No se puede restaurar la copia " + text::utf8Path(copy.filename()) + ": ";
     const std::string nothingChanged = "; no se ha cambiado ninguna tabla";
     // Only the tables a run replaces go back: any other file put into the copy (SOLUC, say) is no
     // table of a run and stays out of the working directory.
-    std::vector<std::filesystem::path> files = tableFiles(copy);
-    std::erase_if(files, [&](const std::filesystem::path& file) {
-        const std::string name = upper(file.stem().string());
-        return std::find(required.begin(), required.end(), name) == required.end()
-            && std::find(kDerivedTables.begin(), kDerivedTables.end(), name) == kDerivedTables.end();
-    });
+    const std::vector<std::filesystem::path> files = filesOfCopy(copy, required);
     std::vector<std::string> tables;
     for (const auto& file : files)
         if (hasExtension(file, ".DBF")) tables.push_back(upper(file.stem().string()));
-    std::string missing;
-    for (const std::string& name : required)
-        if (std::find(tables.begin(), tables.end(), name) == tables.end())
-            missing += (missing.empty() ? "" : ", ") + name + ".DBF";
+    const std::string missing = missingTables(files, required);
     if (!missing.empty()) throw text::ConversionError(refused + "le faltan las tablas " + missing + nothingChanged);
 
     const WorkingTables live(lock.directory(), ansiCodePage);
     StagingArea staging(live);
+    // The copy stays what it was: the restore's own kept copy may not push it out of the last five.
+    staging.keepFromPruning(copy);
     Restoration done{copy, {}, {}};
     try {
         for (const auto& file : files) copyFile(file, staging.staging().directory() / file.filename());
@@ -162,7 +224,10 @@ Restoration restoreKeptCopy(const RunLock& lock, int ansiCodePage, const std::fi
     for (const std::string& derived : kDerivedTables)
         if (std::find(tables.begin(), tables.end(), derived) == tables.end()) alsoRemoved.push_back(derived);
     // As an inbound run: PERIODOS's own index file, which no copy holds, stays where it is.
-    done.keptFolder = staging.commit(tables, alsoRemoved, {"PERIODOS"});
+    done.keptFolder = staging.commit(tables, alsoRemoved, {"PERIODOS"}, [&](const std::filesystem::path& kept) {
+        done.keptFolder = kept;
+        if (beforeCommit) beforeCommit(done);
+    });
     return done;
 }
 

@@ -49,30 +49,38 @@ void StagingArea::rehearseCommit(const std::vector<std::string>& tables, const s
                                  const std::vector<std::string>& keepLiveIndex) const
 {
     const std::filesystem::path& live = live_.directory();
-    refuseHeldTables(planReplacement(live, staging_.directory(), backups::root(live) / "rehearsal", tables, alsoDelete,
-                                     keepLiveIndex));
+    rehearseReplacement(planReplacement(live, staging_.directory(), backups::newFolder(live), tables, alsoDelete,
+                                        keepLiveIndex));
 }
 
 std::filesystem::path StagingArea::commit(const std::vector<std::string>& tables, const std::vector<std::string>& alsoDelete,
-                                          const std::vector<std::string>& keepLiveIndex)
+                                          const std::vector<std::string>& keepLiveIndex,
+                                          const BeforeReplacing& beforeReplacing)
 {
     if (committed_) throw text::ConversionError("Las tablas de trabajo ya se han reemplazado");
     const std::filesystem::path& live = live_.directory();
     const ReplacementPlan plan =
         planReplacement(live, staging_.directory(), backups::newFolder(live), tables, alsoDelete, keepLiveIndex);
+    if (beforeReplacing) {
+        // A held table refuses the run before its report is written as if it had finished.
+        refuseHeldTables(plan);
+        beforeReplacing(plan.moveAside.empty() ? std::filesystem::path() : plan.asideFolder);
+    }
     try {
         executeReplacement(plan);
     } catch (...) {
-        removeFile(backups::root(live));  // only when empty
+        backups::removeRootIfEmpty(live);
         throw;
     }
     committed_ = true;
     if (plan.moveAside.empty()) {
-        removeFile(backups::root(live));
+        backups::removeRootIfEmpty(live);
         return {};
     }
     backups::recordAsNewest(plan.asideFolder);
-    backups::prune(live, plan.asideFolder);
+    std::vector<std::filesystem::path> alwaysKept = keptFromPruning_;
+    alwaysKept.push_back(plan.asideFolder);
+    backups::prune(live, alwaysKept);
     return plan.asideFolder;
 }
 

@@ -18,9 +18,9 @@ namespace {
 
 constexpr std::size_t kStampLength = 19;  // 2025-03-14_10-22-05
 
-std::string stampNow()
+std::string stampNow(std::time_t offsetSeconds = 0)
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::time(nullptr) + offsetSeconds;
     const std::tm* local = std::localtime(&now);
     char text[96] = "0000-00-00_00-00-00";  // room for any int, as the compiler counts
     if (local != nullptr)
@@ -49,35 +49,53 @@ std::optional<std::pair<std::string, unsigned long>> runFolderKey(const std::str
 // The creation order of a run folder, in a small file inside it; 0 when it has none (an older folder).
 constexpr const char* kOrderFile = ".tessaro-run-order";
 
+// A run a minute for twenty years stays below this; a larger number was not written by a run, and
+// believing it would make one copy the newest for ever.
+constexpr unsigned long kHighestPlausibleOrder = 10000000ul;
+
+// The recorded order, or 0 when there is none or it cannot be right (not a number, implausibly large).
 unsigned long recordedOrder(const std::filesystem::path& runFolder)
 {
     NativeFile in(runFolder / kOrderFile, NativeFile::Mode::Read);
     if (!in.isOpen()) return 0;
     char text[24] = {};
     const std::size_t n = in.readAt(0, text, sizeof text - 1);
+    std::size_t digits = 0;
     unsigned long order = 0;
-    constexpr unsigned long kHighest = 100000000ul;  // far beyond any number of runs; fits 32 bits
-    for (std::size_t i = 0; i < n && text[i] >= '0' && text[i] <= '9' && order < kHighest; ++i)
-        order = order * 10 + static_cast<unsigned long>(text[i] - '0');
-    return order;
+    for (; digits < n && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
+        order = order * 10 + static_cast<unsigned long>(text[digits] - '0');
+        if (order > kHighestPlausibleOrder) return 0;
+    }
+    const bool endsWell = digits == n || text[digits] == '\n' || text[digits] == '\r';
+    return digits > 0 && endsWell ? order : 0;
 }
 
+// Runs in the order of the date and time in their names, as the person reads them; the recorded order
+// only decides between runs of the same second, and the name's number after it. A date after tomorrow
+// cannot be right (a clock set ahead, then put right): such folders count as older than every other,
+// or they would stay the newest, and every new run's copy would be pruned first.
 struct RunFolder {
+    bool plausibleDate;
     unsigned long order;
     std::pair<std::string, unsigned long> nameKey;
     std::filesystem::path path;
-    bool operator<(const RunFolder& o) const { return std::tie(order, nameKey) < std::tie(o.order, o.nameKey); }
+    bool operator<(const RunFolder& o) const
+    {
+        return std::tie(plausibleDate, nameKey.first, order, nameKey.second)
+             < std::tie(o.plausibleDate, o.nameKey.first, o.order, o.nameKey.second);
+    }
 };
 
 std::vector<RunFolder> runFolders(const std::filesystem::path& live)
 {
     std::vector<RunFolder> runs;
+    const std::string tomorrow = stampNow(24 * 60 * 60);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(root(live), ec), end; !ec && it != end; it.increment(ec)) {
         // A link is never a run folder of ours: removing it could reach what it points to.
         if (it->is_symlink(ec) || !it->is_directory(ec)) continue;
         if (const auto key = runFolderKey(it->path().filename().string()))
-            runs.push_back({recordedOrder(it->path()), *key, it->path()});
+            runs.push_back({key->first <= tomorrow, recordedOrder(it->path()), *key, it->path()});
     }
     std::sort(runs.begin(), runs.end());
     return runs;
@@ -86,6 +104,13 @@ std::vector<RunFolder> runFolders(const std::filesystem::path& live)
 }  // namespace
 
 std::filesystem::path root(const std::filesystem::path& live) { return live / "Tablas anteriores"; }
+
+void removeRootIfEmpty(const std::filesystem::path& live)
+{
+    std::error_code ec;
+    const std::filesystem::path folder = root(live);
+    if (!std::filesystem::is_symlink(folder, ec) && std::filesystem::is_directory(folder, ec)) removeFile(folder);
+}
 
 std::filesystem::path newFolder(const std::filesystem::path& live)
 {
@@ -119,11 +144,14 @@ void recordAsNewest(const std::filesystem::path& runFolder)
     if (out.isOpen()) out.writeAt(0, text.data(), text.size());
 }
 
-void prune(const std::filesystem::path& live, const std::filesystem::path& current, std::size_t keep)
+void prune(const std::filesystem::path& live, const std::vector<std::filesystem::path>& alwaysKept, std::size_t keep)
 {
     std::vector<RunFolder> runs = runFolders(live);
-    std::erase_if(runs, [&](const RunFolder& r) { return r.path == current; });
-    if (keep > 0) --keep;  // the current run's folder is one of those kept
+    const std::size_t before = runs.size();
+    std::erase_if(runs, [&](const RunFolder& r) {
+        return std::find(alwaysKept.begin(), alwaysKept.end(), r.path) != alwaysKept.end();
+    });
+    keep -= std::min(keep, before - runs.size());  // the folders always kept are among those kept
     if (runs.size() <= keep) return;
     // Old copies that cannot be removed now go at a later run.
     for (std::size_t i = 0; i + keep < runs.size(); ++i) removeTree(runs[i].path);

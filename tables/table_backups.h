@@ -13,22 +13,27 @@ constexpr std::size_t kRunsKept = 5;
 // The folder that holds every run's folder.
 std::filesystem::path root(const std::filesystem::path& liveDirectory);
 
+// Removes the folder that holds every run's folder when it is an empty folder; anything else of that
+// name (a file, a link) is not ours to remove.
+void removeRootIfEmpty(const std::filesystem::path& liveDirectory);
+
 // A folder for the run starting now, named after the local date and time ("2025-03-14_10-22-05",
 // with "_2", "_3" ... when a name is taken); not created.
 std::filesystem::path newFolder(const std::filesystem::path& liveDirectory);
 
 // Records in `runFolder` that it is the newest run's: one more than any run folder recorded before.
-// The order of runs is this sequence, not the clock, which may be set back or change its zone.
+// It decides between runs whose folders carry the same date and time.
 void recordAsNewest(const std::filesystem::path& runFolder);
 
-// The run folders, newest first by their recorded order (folders from before the order was recorded
-// after every numbered one, by name); links and folders of other names are not among them.
+// The run folders, newest first: by the date and time of their names, then by their recorded order,
+// then by the number after the name; an order that cannot be right counts as none, and a folder dated
+// after tomorrow counts as older than the others. Links and folders of other names are not among them.
 std::vector<std::filesystem::path> newestFirst(const std::filesystem::path& liveDirectory);
 
-// Removes all but the `keep` newest run folders by their recorded order (folders from before the order
-// was recorded count as older, by name); `current`, the folder of the run now ending, is always kept.
-// Folders of other names are left alone.
-void prune(const std::filesystem::path& liveDirectory, const std::filesystem::path& current,
+// Removes all but the `keep` newest run folders (in the order above); the folders in `alwaysKept` (the
+// run now ending, the copy a restore took its tables from) stay and count among the `keep`. Folders of
+// other names are left alone.
+void prune(const std::filesystem::path& liveDirectory, const std::vector<std::filesystem::path>& alwaysKept,
            std::size_t keep = kRunsKept);
 
 }  // namespace tables::backups

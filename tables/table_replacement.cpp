@@ -71,16 +71,41 @@ void refuseHeldTables(const ReplacementPlan& plan)
     }
 }
 
+namespace {
+
+text::ConversionError failedReplacement(const ReplacementPlan& plan, const std::string& reason, bool restored)
+{
+    return text::ConversionError(
+        "No se han podido reemplazar las tablas de trabajo (" + reason + "); "
+        + (restored ? std::string("las tablas anteriores siguen en su sitio")
+                    : "algunas tablas anteriores han quedado en la carpeta " + text::utf8Path(plan.asideFolder)
+                          + " y volverán a su sitio la próxima vez que se abra el programa"));
+}
+
+std::string cannotWriteFolderOf(const ReplacementPlan& plan)
+{
+    return "No se puede escribir en la carpeta " + text::utf8Path(plan.liveDirectory);
+}
+
+}  // namespace
+
+void rehearseReplacement(const ReplacementPlan& plan)
+{
+    refuseHeldTables(plan);
+    if (plan.moveAside.empty()) return;  // no folder is made for the old files then
+    std::error_code cause;
+    const std::filesystem::path parent = plan.asideFolder.parent_path();
+    const bool parentWasThere = std::filesystem::exists(parent, cause);
+    const bool made = makeDirectories(plan.asideFolder, &cause);
+    removeFile(plan.asideFolder);
+    if (!parentWasThere) removeFile(parent);
+    if (!made) throw failedReplacement(plan, errors::withCause(cannotWriteFolderOf(plan), cause), true);
+}
+
 void executeReplacement(const ReplacementPlan& plan)
 {
     const std::filesystem::path& live = plan.liveDirectory;
-    const auto failed = [&](const std::string& reason, bool restored) {
-        return text::ConversionError(
-            "No se han podido reemplazar las tablas de trabajo (" + reason + "); "
-            + (restored ? std::string("las tablas anteriores siguen en su sitio")
-                        : "algunas tablas anteriores han quedado en la carpeta " + text::utf8Path(plan.asideFolder)
-                              + " y volverán a su sitio la próxima vez que se abra el programa"));
-    };
+    const auto failed = [&](const std::string& reason, bool restored) { return failedReplacement(plan, reason, restored); };
 
     // 1. Nothing moves while another program holds one of the live tables.
     refuseHeldTables(plan);
@@ -99,7 +124,7 @@ void executeReplacement(const ReplacementPlan& plan)
     }
     // 3. A folder for the old files, inside the working directory so that every move is a rename,
     //    and 4. the journal, before the first move.
-    const std::string cannotWriteFolder = "No se puede escribir en la carpeta " + text::utf8Path(live);
+    const std::string cannotWriteFolder = cannotWriteFolderOf(plan);
     std::error_code cause;
     if (!makeDirectories(plan.asideFolder, &cause)) throw failed(errors::withCause(cannotWriteFolder, cause), true);
     if (!journal::write(journaled, false, &cause)) {

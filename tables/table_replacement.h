@@ -37,8 +37,13 @@ ReplacementPlan planReplacement(const std::filesystem::path& liveDirectory, cons
                                 const std::vector<std::string>& alsoDelete, const std::vector<std::string>& keepLiveIndex);
 
 // Throws "La tabla X está en uso por otro programa" for the first live table of the plan another
-// program holds; the first thing executeReplacement does, and all a rehearsal of it needs.
+// program holds; the first thing executeReplacement does.
 void refuseHeldTables(const ReplacementPlan& plan);
+
+// What executeReplacement needs before its first move, tried for a preview: no live table is held, and
+// the folder for the old files can be made (it is made and removed again, and so is the folder of the
+// kept copies when the trial made it). Throws as executeReplacement would.
+void rehearseReplacement(const ReplacementPlan& plan);
 
 // Carries the plan out: checks that no live table is in use, syncs the staged files, writes the journal,
 // moves the live files aside and the staged ones in, marks the journal committed (from then on a crash

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,13 +71,21 @@ public:
     // without a staged one is removed, except where `keepLiveIndex` names the table), and deletes the
     // live tables named in `alsoDelete` (JORNADAS). Throws; a failure part-way restores the old tables.
     // Returns the dated folder that keeps the replaced files as they were (empty when there were none);
-    // the folders of the five latest runs are kept.
+    // the folders of the five latest runs are kept. `beforeReplacing`, when given, is called with that
+    // folder once every check has passed and before the first file moves; what it throws stops the
+    // commit with nothing changed (a run's report that cannot be written).
+    using BeforeReplacing = std::function<void(const std::filesystem::path& keptFolder)>;
     std::filesystem::path commit(const std::vector<std::string>& tables,
                                  const std::vector<std::string>& alsoDelete = {},
-                                 const std::vector<std::string>& keepLiveIndex = {});
+                                 const std::vector<std::string>& keepLiveIndex = {},
+                                 const BeforeReplacing& beforeReplacing = {});
 
-    // Everything commit() checks before its first change, and nothing else: every staged table is there
-    // and no live one is held by another program. For a preview, which then throws the staging away.
+    // A kept copy that the commit's pruning of old copies leaves alone (the one a restore reads from).
+    void keepFromPruning(const std::filesystem::path& keptFolder) { keptFromPruning_.push_back(keptFolder); }
+
+    // Everything commit() checks before its first change, and nothing else: every staged table is there,
+    // no live one is held by another program, and the kept copy's folder can be made (made and removed
+    // again). For a preview, which then throws the staging away.
     void rehearseCommit(const std::vector<std::string>& tables, const std::vector<std::string>& alsoDelete = {},
                         const std::vector<std::string>& keepLiveIndex = {}) const;
 
@@ -84,6 +93,7 @@ private:
     const WorkingTables& live_;
     WorkingTables staging_;
     bool committed_ = false;
+    std::vector<std::filesystem::path> keptFromPruning_;
 };
 
 // Puts right what a converter stopped part-way (killed, power cut) left in the working directory of

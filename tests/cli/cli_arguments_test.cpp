@@ -64,7 +64,7 @@ TEST(CliArguments, RefusesWhatItDoesNotUnderstand)
         {{"importar", "a.xml", "--plantilla", "J1"}, "--plantilla solo vale con exportar y cambios"},
         {{"importar", "a.xml", "--niveles", "N.DBF"}, "--niveles solo vale con exportar y cambios"},
         {{"restaurar", "--plantilla", "J1"}, "--plantilla solo vale con exportar y cambios"},
-        {{"cambios", "a.xml", "--informe", "i.txt"}, "--informe solo vale con exportar e importar"},
+        {{"cambios", "a.xml", "--informe", "i.txt"}, "--informe solo vale con exportar, importar y restaurar"},
         {{"cambios", "a.xml", "--simular"}, "--simular solo vale con exportar e importar"},
         {{"restaurar", "--simular"}, "--simular solo vale con exportar e importar"},
         {{"exportar", "a.xml", "--lista"}, "--lista solo vale con restaurar"},

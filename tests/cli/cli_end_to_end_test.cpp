@@ -260,7 +260,7 @@ TEST_P(CommandLine, UsageErrorsExitWithTwoHelpAndVersionWithZero)
                                    std::string("$WINEPREFIX/drive_c/HTEMP"), std::string("Tablas anteriores"),
                                    std::string("  0  terminado"), std::string("  1  rechazado"),
                                    std::string("  2  uso incorrecto"), std::string("  3  terminado, pero con datos que no han llegado a su destino"),
-                                   program + " restaurar [--lista | CARPETA]\n", std::string("  --simular  "),
+                                   program + " restaurar [--lista | CARPETA] [--informe ARCHIVO]\n", std::string("  --simular  "),
                                    program + " cambios DOCUMENTO.xml", std::string("  --lista  ")})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     const auto shortHelp = run("-h");

@@ -78,6 +78,13 @@ TEST_P(Undo, APreviewChangesNothingAndReportsAsTheRealRun)
          },
          "importar", 0},
         {"refused: an import without SOLUC", school, exportFirst, "importar", 1},
+        // The preview used to rehearse only the held tables, and finished where the real run failed.
+        {"refused: the kept copies' folder cannot be made", school,
+         [&] {
+             exportFirst();
+             inbound_test::writeFile(htemp / "Tablas anteriores", "a file where the folder goes");
+         },
+         "exportar", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,6 +176,16 @@ TEST_P(Undo, RestoreBringsBackTheTablesOfTheRunBeforeAndCanItselfBeUndone)
     }
     EXPECT_EQ(run("restaurar --lista otra").status, 2);
     EXPECT_EQ(everything(), before);
+
+    // A copy a restore would refuse is marked in the list, with what it lacks.
+    const std::string newest = std::filesystem::path(undo.substr(std::string("restaurar ").size())).filename().string();
+    std::filesystem::remove(std::filesystem::path(keptRoot()) / newest / "PROFT.DBF");
+    const auto marked = run("restaurar --lista");
+    EXPECT_EQ(marked.status, 0) << marked.err;
+    EXPECT_NE(marked.out.find("\n" + newest + "  (" ), std::string::npos) << marked.out;
+    EXPECT_NE(marked.out.find(")  INCOMPLETA: no se puede restaurar\n"), std::string::npos) << marked.out;
+    EXPECT_NE(marked.out.find("\n  le faltan PROFT.DBF\n"), std::string::npos) << marked.out;
+    EXPECT_EQ(run("restaurar " + newest).status, 1);
 }
 
 TEST_P(Undo, CambiosListsWhatTheDocumentChangesCountsFirstAndChangesNothing)
@@ -194,15 +211,23 @@ TEST_P(Undo, CambiosListsWhatTheDocumentChangesCountsFirstAndChangesNothing)
          {"  Profesores: altas 0, bajas 0, cambios 1\n"},
          "Profesores:\n  cambio: E1 «Ana Bel, Cruz»: NOMBRE «Ana Bel, Cruz» → «Anabel Bel, Cruz»\n"},
         {"a subject gone", edit([](auto& s) { s[0].records.erase(s[0].records.begin()); }),
-         {"  Materias: altas 0, bajas 1, cambios 0\n"}, "Materias:\n  baja: «Lengua»\n"},
+         {"  Materias: altas 0, bajas 1, cambios 0\n", "  Materias ofrecidas: altas 0, bajas 2, cambios 0\n"},
+         "Materias:\n  baja: «Lengua»\nMaterias ofrecidas:\n  baja: Leng en el grupo 1 E1 (curso 1)\n"
+         "  baja: Leng en el grupo 1 ES (curso 1)\n"},
         {"a room renamed", edit([](auto& s) { s[2].records[0][1] = "Aula Magna"; }),
          {"  Aulas: altas 0, bajas 0, cambios 1\n"}, "Aulas:\n  cambio: A1 «Aula 1»: NOMBRE «Aula 1» → «Aula Magna»\n"},
         {"a slot moved", edit([](auto& s) { s[6].records[0] = {"T1", "1ª", "520", "575", "J1"}; }),
-         {"  Tramos horarios: altas 0, bajas 0, cambios 7\n"}, [] {
-             std::string lines = "Tramos horarios:\n";
-             for (int day = 1; day <= 7; ++day)  // the slot of each day of the week, keyed by day and slot
-                 lines += "  cambio: " + std::to_string(day) + "1 «1ª»: HORADESDE «08:30» → «08:40»; HORAHASTA «09:25» → «09:35»\n";
-             return lines;
+         {"  Tramos horarios: altas 0, bajas 0, cambios 7\n", "  Periodos de la plantilla: altas 0, bajas 0, cambios 7\n"},
+         [] {
+             // The slot of each day of the week, by day name, slot name and times, not by its key ("11").
+             std::string slots, periods;
+             for (const char* day : {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"}) {
+                 const std::string change = std::string("  cambio: ") + day
+                                          + ", 1ª, 08:30–09:25: HORADESDE «08:30» → «08:40»; HORAHASTA «09:25» → «09:35»";
+                 slots += change + "\n";
+                 periods += change + "; ORDEN «510» → «520»\n";
+             }
+             return "Tramos horarios:\n" + slots + "Periodos de la plantilla:\n" + periods;
          }()},
     };
     for (const auto& c : cases) {
@@ -216,24 +241,68 @@ TEST_P(Undo, CambiosListsWhatTheDocumentChangesCountsFirstAndChangesNothing)
         EXPECT_TRUE(output.out.starts_with("Cambios del documento frente a las tablas de trabajo:\n  Profesores: "))
             << output.out;
         for (const std::string& count : c.counts) EXPECT_NE(output.out.find(count), std::string::npos) << output.out;
-        EXPECT_TRUE(output.out.ends_with("cambios 0\n" + c.details)) << output.out;
+        EXPECT_TRUE(output.out.ends_with("\n" + c.details)) << output.out;
     }
 
-    // Either side unreadable: exit 1, nothing changed.
+    // Offering a subject in one more course changes ASIGT alone: this used to say that the document
+    // changed nothing.
+    auto twoCourses = school;
+    twoCourses[3].records.push_back({"2", "2 ESO"});
+    twoCourses[4].records.push_back({"U3", "2 ESO A", "2"});
+    inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(twoCourses));
+    ASSERT_EQ(run("exportar centro.xml").status, 0);
+    twoCourses[0].records.push_back({"2", "M1", "Lengua"});
+    inbound_test::writeFile(dir / "nuevo.xml", inbound_test::exchangeXml(twoCourses));
+    const auto offered = run("cambios nuevo.xml");
+    EXPECT_EQ(offered.status, 0) << offered.err;
+    EXPECT_NE(offered.out.find("\n  Materias ofrecidas: altas 1, bajas 0, cambios 0\n"), std::string::npos) << offered.out;
+    EXPECT_TRUE(offered.out.ends_with("cambios 0\nMaterias ofrecidas:\n  alta: Leng en el grupo 2 ES (curso 2)\n"))
+        << offered.out;
+    inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(school));
+    ASSERT_EQ(run("exportar centro.xml").status, 0);
+
+    // A working table missing: its rows all count as added.
     std::filesystem::remove(htemp / "AULAT.DBF");
+    const auto withoutRooms = run("cambios centro.xml");
+    EXPECT_EQ(withoutRooms.status, 0) << withoutRooms.err;
+    EXPECT_TRUE(withoutRooms.out.starts_with("Faltan tablas de trabajo (AULAT.DBF): todas sus filas cuentan como altas\n"))
+        << withoutRooms.out;
+    EXPECT_TRUE(withoutRooms.out.ends_with("Aulas:\n  alta: A1 «Aula 1»\n")) << withoutRooms.out;
+
+    // Either side unreadable: exit 1, nothing changed.
+    inbound_test::writeFile(htemp / "AULAT.DBF", "not a table");
     const auto before = everything();
     const std::pair<std::string, std::string> refusals[] = {
         {"cambios nada.xml", "No existe archivo: nada.xml\n"},
-        {"cambios centro.xml", "No existe la tabla AULAT.DBF en la carpeta " + htemp.string() + "\n"},
+        {"cambios centro.xml", "La tabla AULAT.DBF está dañada..."},
     };
     for (const auto& [args, error] : refusals) {
         SCOPED_TRACE(args);
         const auto output = run(args);
         EXPECT_EQ(output.status, 1);
-        EXPECT_EQ(output.err, prefix() + error);
+        if (error.ends_with("..."))
+            EXPECT_TRUE(output.err.starts_with(prefix() + error.substr(0, error.size() - 3))) << output.err;
+        else
+            EXPECT_EQ(output.err, prefix() + error);
         EXPECT_EQ(output.out, "");
     }
     EXPECT_EQ(everything(), before);
+}
+
+// A first import: no working tables yet, so everything the document brings is new.
+TEST_P(Undo, CambiosBeforeTheFirstImportCountsEverythingAsNew)
+{
+    inbound_test::writeFile(dir / "centro.xml", inbound_test::exchangeXml(school));
+    const auto before = everything();
+    const auto output = run("cambios centro.xml");
+    EXPECT_EQ(output.status, 0) << output.err;
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(output.out.starts_with("Todavía no hay tablas de trabajo: todo lo que trae el documento es nuevo\n"
+                                       "Cambios del documento frente a las tablas de trabajo:\n"
+                                       "  Profesores: altas 1, bajas 0, cambios 0\n"
+                                       "  Materias: altas 3, bajas 0, cambios 0\n"))
+        << output.out;
+    EXPECT_NE(output.out.find("\nTramos horarios:\n  alta: lunes, 1ª, 08:30–09:25\n"), std::string::npos) << output.out;
 }
 
 CLI_TEST_PROFILES(Undo);

@@ -2,6 +2,8 @@
 // (iconv and towlower_l: POSIX only).
 #include "exchange/ansi_text.h"
 
+#include "test_tools.h"
+
 #include <gtest/gtest.h>
 
 #include <iconv.h>
@@ -65,7 +67,7 @@ TEST(AnsiCodePage, FoldsLikeTheCLibrarysUnicodeCaseMapping)
 {
     locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
     if (unicode == nullptr)
-        GTEST_SKIP() << "no C.UTF-8 locale";
+        SKIP_OR_FAIL("no C.UTF-8 locale");
     for (int number = 1250; number <= 1258; ++number) {
         const AnsiCodePage page(number);
         const LibcCodePage libc(number);

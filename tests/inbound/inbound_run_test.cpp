@@ -3,6 +3,9 @@
 
 #include "text/conversion_error.h"
 
+#include "test_tools.h"
+#include "unwritable_folder_posix.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -225,50 +228,12 @@ TEST_F(EarlierRun, TableHeldByAnotherProgramChangesNothing)
     }
 }
 
-// Makes a folder unwritable, also for root (immutable), and gives it back afterwards.
-class UnwritableFolder {
-public:
-    explicit UnwritableFolder(const std::filesystem::path& folder) : folder_(folder)
-    {
-        if (geteuid() != 0) {
-            std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-            ok_ = true;
-            return;
-        }
-        fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        if (fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            ok_ = ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-    }
-    ~UnwritableFolder()
-    {
-        if (fd_ >= 0) {
-            int flags = 0;
-            if (ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ioctl(fd_, FS_IOC_SETFLAGS, &flags);
-            }
-            close(fd_);
-        } else {
-            std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
-        }
-    }
-    bool ok() const { return ok_; }
-
-private:
-    std::filesystem::path folder_;
-    int fd_ = -1;
-    bool ok_ = false;
-};
-
 TEST_F(EarlierRun, UnwritableOrMissingDirectoryChangesNothing)
 {
     {
         UnwritableFolder unwritable(scene.htemp());
         if (!unwritable.ok())
-            GTEST_SKIP() << "cannot make a folder unwritable here";
+            SKIP_OR_FAIL("cannot make a folder unwritable here (root needs a file system with the immutable flag)");
         EXPECT_NE(errorOf([&] { scene.run(); }), "(no error)");
     }
     expectTablesUnchanged();
@@ -284,7 +249,7 @@ TEST(InboundRun, FullDiskChangesNothing)
 {
     InboundScene scene;
     if (geteuid() != 0 || mount("tmpfs", scene.htemp().c_str(), "tmpfs", 0, "size=96k") != 0)
-        GTEST_SKIP() << "cannot mount a small file system here";
+        SKIP_OR_FAIL("cannot mount a small file system here (needs root)");
     struct Unmount {
         std::filesystem::path at;
         ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
@@ -306,7 +271,7 @@ TEST(InboundRun, ReadsALevelTableWrittenByFreePascal)
 {
     const std::string writer = LEVEL_TABLE_WRITER;
     if (writer.empty())
-        GTEST_SKIP() << "Free Pascal was not found at build time";
+        SKIP_OR_FAIL("Free Pascal was not found at build time");
     InboundScene scene;
     std::filesystem::remove(scene.levelTable());
     ASSERT_EQ(std::system((writer + " " + scene.levelTable().string()).c_str()), 0);

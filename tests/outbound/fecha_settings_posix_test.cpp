@@ -2,6 +2,8 @@
 // environment variables and localedef.
 #include "outbound/fecha_text.h"
 
+#include "test_tools.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,7 +37,7 @@ TEST(Fecha, SpanishSettingsGiveDayMonthFourDigitYear)
     const std::string folder = ::testing::TempDir() + "outbound-locales-" + std::to_string(::getpid());
     std::filesystem::create_directories(folder);
     if (std::system(("localedef -i es_ES -f UTF-8 '" + folder + "/es_ES.UTF-8' >/dev/null 2>&1").c_str()) != 0)
-        GTEST_SKIP() << "localedef cannot build es_ES";
+        SKIP_OR_FAIL("localedef cannot build es_ES (the locales package)");
     ::setenv("LOCPATH", folder.c_str(), 1);
     ::setenv("LC_ALL", "es_ES.UTF-8", 1);
     const std::time_t now = std::time(nullptr);

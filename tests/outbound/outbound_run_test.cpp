@@ -6,6 +6,7 @@
 #include "text/conversion_error.h"
 #include "school_fixture.h"
 #include "test_tools.h"
+#include "unwritable_folder_posix.h"
 #include "tables/working_tables.h"
 
 #include <gtest/gtest.h>
@@ -517,6 +518,38 @@ TEST_F(OutboundRunTest, ADiaWithAFractionIsAConversionError)
 
 // A read-only earlier result was replaced silently; temporary results of a run killed while saving
 // (tens of megabytes each) stayed beside the document for good.
+// A preview used to finish where the real run could not write its result.
+TEST_F(OutboundRunTest, APreviewTriesTheResultsFolderAsTheSaveWould)
+{
+    writeWorkingTables(work(), sampleSchool());
+    writeFile(document(), exchangeDocument());
+    const auto before = test_files::treeSnapshot(dir_.path());
+    const auto attempt = [&](bool preview) {
+        outbound::OutboundRequest request;
+        request.document = document();
+        request.workingDirectory = work();
+        request.profile = &profiles::rayuela();
+        request.codePage = &cp1252();
+        request.fixedFecha = sampleFecha;
+        request.preview = preview;
+        try {
+            outbound::runOutbound(request);
+        } catch (const text::ConversionError& e) {
+            return std::string(e.what());
+        }
+        return std::string("(no error)");
+    };
+    {
+        UnwritableFolder unwritable(documents());
+        if (!unwritable.ok()) SKIP_OR_FAIL("cannot make a folder unwritable here (root needs the immutable flag)");
+        const std::string real = attempt(false);
+        EXPECT_EQ(real, "No se puede escribir el archivo " + result().string());
+        EXPECT_EQ(attempt(true), real);
+    }
+    EXPECT_EQ(attempt(true), "(no error)");
+    EXPECT_EQ(test_files::treeSnapshot(dir_.path()), before) << "the trial file goes again";
+}
+
 TEST_F(OutboundRunTest, TheResultsPlaceIsCheckedAndCleanedFirst)
 {
     writeWorkingTables(work(), sampleSchool());

@@ -11,6 +11,8 @@
 #include "tables/table_backups.h"
 #include "tables/working_tables.h"
 
+#include "test_tools.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -203,7 +205,7 @@ TEST_F(InboundFaults, RefusalsChangeNothing)
 TEST_F(InboundFaults, AReadOnlyOrFullDiskLeavesTheOldTables)
 {
     reliability::SmallDisk disk(600 * 1024);
-    if (!disk.available()) GTEST_SKIP() << "no small filesystem can be mounted here (needs the superuser)";
+    if (!disk.available()) SKIP_OR_FAIL("no small filesystem can be mounted here (needs the superuser)");
     const fs::path work = disk.path() / "HTEMP";
     fs::copy(pristine() / "HTEMP", work, fs::copy_options::recursive);
 

@@ -55,6 +55,8 @@ TEST_F(KeptCopies, RestoreBringsBackRunAByteForByteAndAnotherRestoreBringsBackRu
 {
     ASSERT_EQ(runA.count("DIASHORAST2.MDX"), 1u);
     tabletest::writeFile(copyOfA / "SOLUC.DBF", "no table of a run: never restored");
+    // An index file whose table names none: restored, it would stand beside PROFT as if it were its index.
+    std::filesystem::copy_file(copyOfA / "DIASHORAST2.MDX", copyOfA / "PROFT.MDX");
     const Restoration first = restore(dir());
     EXPECT_EQ(first.restoredFrom, copyOfA);
     EXPECT_EQ(workingSet(dir()), runA);
@@ -100,6 +102,13 @@ TEST_F(KeptCopies, ARefusedRestoreChangesNothing)
         {"not a table at all", [&] { tabletest::writeFile(copyOfA / "PERIODOS.DBF", "not a table"); },
          refused + "La tabla PERIODOS.DBF está dañada..."},
         {"the index gone", [&] { std::filesystem::remove(copyOfA / "DIASHORAST2.MDX"); }, refused + "..."},
+        // Every later run would refuse a PROFT without its fields.
+        {"another table in its place", [&] {
+             std::filesystem::copy_file(copyOfA / "ASIGNOMT.DBF", copyOfA / "PROFT.DBF",
+                                        std::filesystem::copy_options::overwrite_existing);
+         },
+         refused + "La tabla PROFT.DBF no tiene los campos de PROFT (le faltan ABREV, DEPART, DNI, X_EMPLEADO, "
+                   "F_TOMAPOS); no se ha cambiado ninguna tabla"},
         {"no such copy", [] {}, "(see below)"},
     };
     for (const auto& c : cases) {
@@ -180,16 +189,57 @@ TEST_F(KeptCopies, ARestoreFailingOrKilledAtAnyFileOperationLeavesTheOldTablesOr
               << " reported; killed before each: " << killedOld << " left the old tables, " << killedNew << " the restored\n";
 }
 
+TEST_F(KeptCopies, RestoringTheOldestCopyKeepsIt)
+{
+    for (int run = 0; run < 4; ++run) convert(dir(), "R" + std::to_string(run), 1);
+    ASSERT_EQ(backups::newestFirst(dir()).size(), backups::kRunsKept);
+    ASSERT_EQ(backups::newestFirst(dir()).back(), copyOfA);
+    restore(dir(), copyOfA.filename().string());
+    EXPECT_EQ(workingSet(dir()), runA);
+    const auto copies = backups::newestFirst(dir());
+    EXPECT_EQ(copies.size(), backups::kRunsKept);
+    EXPECT_NE(std::find(copies.begin(), copies.end(), copyOfA), copies.end()) << "the copy restored from was pruned";
+    EXPECT_TRUE(std::filesystem::exists(copyOfA / "PROFT.DBF"));
+}
+
+// The date and time in a folder's name order the copies; the run-order file inside only decides within
+// one second, and a number no run wrote (damaged, huge) counts as none.
+TEST(KeptCopyOrder, ByDateAndTimeThenRunOrderIgnoringImplausibleNumbers)
+{
+    tabletest::TempDir temp;
+    const auto root = backups::root(temp.path());
+    const std::pair<const char*, const char*> folders[] = {
+        {"2025-01-01_10-00-00", "99999999999999\n"},  // once made this copy the newest for ever
+        {"2025-01-02_10-00-00", "12abc\n"},
+        {"2025-01-03_10-00-00", nullptr},
+        {"2025-01-04_10-00-00", "7\n"},
+        {"2025-01-04_10-00-00_2", "6\n"},  // the same second: the recorded order decides
+        {"2025-01-05_10-00-00", "1\n"},   // the clock's order wins over a smaller recorded number
+    };
+    for (const auto& [name, order] : folders) {
+        std::filesystem::create_directories(root / name);
+        if (order) tabletest::writeFile(root / name / ".tessaro-run-order", order);
+    }
+    std::vector<std::string> names;
+    for (const auto& folder : backups::newestFirst(temp.path())) names.push_back(folder.filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"2025-01-05_10-00-00", "2025-01-04_10-00-00", "2025-01-04_10-00-00_2",
+                                               "2025-01-03_10-00-00", "2025-01-02_10-00-00", "2025-01-01_10-00-00"}));
+}
+
 TEST_F(KeptCopies, TheListShowsEveryCopyNewestFirstWithItsRowsAndWhatDoesNotOpen)
 {
     const auto copyOfB = convert(dir(), "C", 1);
     tabletest::writeFile(copyOfA / "PERIODOS.DBF", "not a table");
     const auto before = treeSnapshot(dir());
-    const std::vector<KeptCopy> copies = listKeptCopies(dir(), 1252);
+    std::vector<KeptCopy> copies = listKeptCopies(dir(), 1252, kTables);
     EXPECT_EQ(treeSnapshot(dir()), before);
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_EQ(copies[0].folder, copyOfB);
     EXPECT_EQ(copies[1].folder, copyOfA);
+    EXPECT_FALSE(copies[0].incomplete);
+    EXPECT_TRUE(copies[1].incomplete) << "a table that does not open";
+    EXPECT_EQ(copies[1].missing, std::vector<std::string>{});
+
     const auto describe = [](const KeptCopy& copy) {
         std::vector<std::string> lines;
         for (const KeptTable& t : copy.tables)
@@ -201,6 +251,15 @@ TEST_F(KeptCopies, TheListShowsEveryCopyNewestFirstWithItsRowsAndWhatDoesNotOpen
     EXPECT_EQ(describe(copies[1]), (std::vector<std::string>{"ASIGNOMT.DBF 2", "DIASHORAST2.DBF 2",
                                                               "PERIODOS.DBF La tabla PERIODOS.DBF está dañada",
                                                               "PROFT.DBF 2"}));
+
+    std::filesystem::remove(copyOfB / "PROFT.DBF");
+    copies = listKeptCopies(dir(), 1252, kTables);
+    EXPECT_TRUE(copies[0].incomplete) << "a table missing";
+    EXPECT_EQ(copies[0].missing, std::vector<std::string>{"PROFT.DBF"});
+    std::filesystem::copy_file(copyOfB / "ASIGNOMT.DBF", copyOfB / "PROFT.DBF");
+    copies = listKeptCopies(dir(), 1252, kTables);
+    EXPECT_TRUE(copies[0].incomplete) << "another table in its place";
+    EXPECT_TRUE(copies[0].tables.back().problem.starts_with("La tabla PROFT.DBF no tiene los campos de PROFT"));
 }
 
 }  // namespace

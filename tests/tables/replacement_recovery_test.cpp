@@ -308,9 +308,10 @@ TEST_F(Interruptions, RecoveryKeepsATableHorvaneChangedAfterAnInterruptedReplace
     }
 }
 
-// The kept copies were pruned by their stamps: five folders stamped later (a clock set back, a new time
-// zone) made the run delete the folder it had just filled, and the report named a folder that was gone.
-TEST_F(Interruptions, KeptCopiesAreOrderedByRunNotByClock)
+// The kept copies were pruned by their stamps: five folders stamped later (a clock set ahead, then put
+// right) made the run delete the folder it had just filled, and the report named a folder that was gone.
+// Copies dated after tomorrow count as older than the others, so they do not stay the newest for ever.
+TEST_F(Interruptions, KeptCopiesDatedAfterTomorrowCountAsOlder)
 {
     struct Case {
         const char* name;

@@ -3,6 +3,8 @@
 #include "table_test_support.h"
 #include "tables/working_tables.h"
 
+#include "test_tools.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -265,7 +267,7 @@ TEST(TableLock, WhileWritingTheConverterHoldsALockOthersSee)
 TEST(TableLock, AWindowsProgramUnderWineHoldingTheTable)
 {
 #ifndef WINE_TABLE_HOLDER
-    GTEST_SKIP() << "wine or x86_64-w64-mingw32-gcc is not installed";
+    SKIP_OR_FAIL("wine or x86_64-w64-mingw32-gcc is not installed");
 #else
     tabletest::TempDir dir;
     const auto htemp = dir / "HTEMP";
