@@ -176,9 +176,11 @@ EncodeResult encodeFloat(FieldBytes out, const FieldLayout& field, double value)
         return putLeftAligned(out, std::string_view(buf, static_cast<std::size_t>(n)));
     }
     case FieldEncoding::Number: {
+        // The digits printf's "%.*f" gives (both round the exact binary value), without its cost.
         char buf[400];
-        const int n = std::snprintf(buf, sizeof buf, "%.*f", field.decimals, value);
-        std::string_view text(buf, static_cast<std::size_t>(n));
+        const auto [end, error] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, field.decimals);
+        if (error != std::errc()) return EncodeResult::DoesNotFit;
+        std::string_view text(buf, static_cast<std::size_t>(end - buf));
         if (text.find_first_not_of("-0.") == std::string_view::npos && text.front() == '-') text.remove_prefix(1);
         return putRightAligned(out, text);
     }

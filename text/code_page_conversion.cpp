@@ -8,9 +8,12 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace text {
 namespace {
@@ -55,10 +58,10 @@ bool canConvert(int codePage)
 
 bool definesByte(int codePage, unsigned char byte) { return !undefinedBytes(codePage)[byte]; }
 
-std::string toUtf8(int codePage, std::string_view bytes)
+namespace {
+
+std::string toUtf8ThroughSystem(int codePage, std::string_view bytes)
 {
-    if (isAscii(bytes))
-        return std::string(bytes);
     const auto sameNumber = [](std::string_view rest, std::string& out) {
         appendUtf8(static_cast<unsigned char>(rest[0]), out);
         return std::size_t{1};
@@ -72,10 +75,8 @@ std::string toUtf8(int codePage, std::string_view bytes)
     return detail::systemConvert(codePage, Direction::ToUtf8, bytes, sameNumber);
 }
 
-std::string fromUtf8(int codePage, std::string_view utf8)
+std::string fromUtf8ThroughSystem(int codePage, std::string_view utf8)
 {
-    if (isAscii(utf8))
-        return std::string(utf8);
     const std::bitset<256>& undefined = undefinedBytes(codePage);
     const auto ownByteOrQuestionMark = [&undefined](std::string_view rest, std::string& out) {
         const Utf8Sequence s = readUtf8(rest);
@@ -94,6 +95,89 @@ std::string fromUtf8(int codePage, std::string_view utf8)
         return out;
     }
     return detail::systemConvert(codePage, Direction::FromUtf8, utf8, ownByteOrQuestionMark);
+}
+
+// A code page whose bytes convert one by one, as a table the system's converter filled once: calling
+// the converter for every value was most of the time an inbound run spent converting. 1255 and 1258
+// are left to the converter, which joins a letter and the accent after it.
+struct ByteTable {
+    std::array<std::string, 128> utf8;               // bytes 0x80 to 0xFF, as toUtf8 gives them alone
+    std::unordered_map<char32_t, char> byteOf;       // each of those characters, as fromUtf8 gives it
+};
+
+const ByteTable* byteTableFor(int codePage)
+{
+    if (codePage == 1255 || codePage == 1258 || codePage == kUtf8CodePage)
+        return nullptr;
+    thread_local int lastCodePage = 0;
+    thread_local const ByteTable* last = nullptr;
+    if (codePage == lastCodePage)
+        return last;
+    static std::mutex mutex;
+    static std::map<int, std::unique_ptr<ByteTable>> tables;
+    std::lock_guard lock(mutex);
+    auto& table = tables[codePage];
+    if (!table) {
+        table = std::make_unique<ByteTable>();
+        for (int byte = 0x80; byte < 0x100; ++byte) {
+            std::string& utf8 = table->utf8[static_cast<std::size_t>(byte - 0x80)];
+            utf8 = toUtf8ThroughSystem(codePage, std::string(1, static_cast<char>(byte)));
+            const Utf8Sequence character = readUtf8(utf8);
+            if (!character.valid || character.length != utf8.size())
+                continue;  // not one character: such a byte is left to the converter
+            const std::string back = fromUtf8ThroughSystem(codePage, utf8);
+            if (back.size() == 1)
+                table->byteOf.emplace(character.character, back[0]);
+        }
+    }
+    lastCodePage = codePage;
+    last = table.get();
+    return last;
+}
+
+}  // namespace
+
+std::string toUtf8(int codePage, std::string_view bytes)
+{
+    if (isAscii(bytes))
+        return std::string(bytes);
+    const ByteTable* table = byteTableFor(codePage);
+    if (table == nullptr)
+        return toUtf8ThroughSystem(codePage, bytes);
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80)
+            out += c;
+        else
+            out += table->utf8[byte - 0x80u];
+    }
+    return out;
+}
+
+std::string fromUtf8(int codePage, std::string_view utf8)
+{
+    if (isAscii(utf8))
+        return std::string(utf8);
+    const ByteTable* table = byteTableFor(codePage);
+    if (table == nullptr)
+        return fromUtf8ThroughSystem(codePage, utf8);
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            out += utf8[i++];
+            continue;
+        }
+        const Utf8Sequence s = readUtf8(utf8.substr(i));
+        const auto found = s.valid ? table->byteOf.find(s.character) : table->byteOf.end();
+        if (found == table->byteOf.end())
+            return fromUtf8ThroughSystem(codePage, utf8);  // a character the table does not hold, or not UTF-8
+        out += found->second;
+        i += s.length;
+    }
+    return out;
 }
 
 }  // namespace text
