@@ -35,7 +35,7 @@ void buildResult(ExchangeDocument& doc, std::string_view ansiText, bool asMarkup
         MarkupText markup(AnsiCodePage(1252));
         markup.startElement("grupo_datos");
         markup.attribute("seq", "ANNO_ACADEMICO");
-        markup.attribute("registros", "3");
+        markup.plainAttribute("registros", "3");  // the same bytes as attribute() for such a value
         markup.attribute("nota", kAttributeText);
         for (const auto& [name, text] : {std::pair{"C_ANNO", std::string("2024-25")}, {"T", std::string(ansiText)},
                                          {"V", std::string()}}) {

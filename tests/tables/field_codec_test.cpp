@@ -95,7 +95,7 @@ TEST(FieldCodec, EncodesEachTypeAsStored)
 TEST(FieldCodec, NumbersHaveTheDigitsOfPrintf)
 {
     const double values[] = {0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 2.675, 1.005, 123456.789, 1e-7, -1e-7, 99999.99995,
-                             4503599627370495.5, 1e15 + 0.3, 7.0, -0.0};
+                             4503599627370495.5, 1e15 + 0.3, 7.0, -0.0, -5.0, 123456789012345.0, 1e15, -1e16};
     for (const int decimals : {0, 1, 2, 3, 4}) {
         const FieldLayout field = layout('N', 30, decimals, FieldEncoding::Number);
         for (const double value : values) {
