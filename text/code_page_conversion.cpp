@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,11 +20,6 @@ namespace text {
 namespace {
 
 using detail::Direction;
-
-bool isAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // The bytes above 0x7F that the system refuses to read in the code page; all of them when it cannot convert it.
 const std::bitset<256>& undefinedBytes(int codePage)
@@ -103,6 +99,7 @@ std::string fromUtf8ThroughSystem(int codePage, std::string_view utf8)
 struct ByteTable {
     std::array<std::string, 128> utf8;               // bytes 0x80 to 0xFF, as toUtf8 gives them alone
     std::unordered_map<char32_t, char> byteOf;       // each of those characters, as fromUtf8 gives it
+    std::array<std::int16_t, 0x800> byteOfBelow800;  // the same for U+0000 to U+07FF, -1 for none
 };
 
 const ByteTable* byteTableFor(int codePage)
@@ -129,6 +126,10 @@ const ByteTable* byteTableFor(int codePage)
             if (back.size() == 1)
                 table->byteOf.emplace(character.character, back[0]);
         }
+        table->byteOfBelow800.fill(-1);
+        for (const auto& [character, byte] : table->byteOf)
+            if (character < 0x800)
+                table->byteOfBelow800[character] = static_cast<unsigned char>(byte);
     }
     lastCodePage = codePage;
     last = table.get();
@@ -137,45 +138,65 @@ const ByteTable* byteTableFor(int codePage)
 
 }  // namespace
 
+namespace {
+
+// Where the first byte above 0x7F stands; the size when there is none.
+std::size_t firstNonAscii(std::string_view text, std::size_t from = 0)
+{
+    while (from < text.size() && static_cast<unsigned char>(text[from]) < 0x80)
+        ++from;
+    return from;
+}
+
+}  // namespace
+
 std::string toUtf8(int codePage, std::string_view bytes)
 {
-    if (isAscii(bytes))
+    std::size_t at = firstNonAscii(bytes);
+    if (at == bytes.size())
         return std::string(bytes);
     const ByteTable* table = byteTableFor(codePage);
     if (table == nullptr)
         return toUtf8ThroughSystem(codePage, bytes);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80)
-            out += c;
-        else
-            out += table->utf8[byte - 0x80u];
+    out.append(bytes.data(), at);
+    while (at < bytes.size()) {
+        out += table->utf8[static_cast<unsigned char>(bytes[at]) - 0x80u];
+        const std::size_t next = firstNonAscii(bytes, ++at);
+        out.append(bytes.data() + at, next - at);  // the ASCII run that follows, as it is
+        at = next;
     }
     return out;
 }
 
 std::string fromUtf8(int codePage, std::string_view utf8)
 {
-    if (isAscii(utf8))
+    std::size_t at = firstNonAscii(utf8);
+    if (at == utf8.size())
         return std::string(utf8);
     const ByteTable* table = byteTableFor(codePage);
     if (table == nullptr)
         return fromUtf8ThroughSystem(codePage, utf8);
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-            out += utf8[i++];
-            continue;
+    out.append(utf8.data(), at);
+    while (at < utf8.size()) {
+        const Utf8Sequence s = readUtf8(utf8.substr(at));
+        int byte = -1;
+        if (s.valid && s.character < 0x800) {
+            byte = table->byteOfBelow800[s.character];
+        } else if (s.valid) {
+            const auto found = table->byteOf.find(s.character);
+            byte = found == table->byteOf.end() ? -1 : static_cast<unsigned char>(found->second);
         }
-        const Utf8Sequence s = readUtf8(utf8.substr(i));
-        const auto found = s.valid ? table->byteOf.find(s.character) : table->byteOf.end();
-        if (found == table->byteOf.end())
+        if (byte < 0)
             return fromUtf8ThroughSystem(codePage, utf8);  // a character the table does not hold, or not UTF-8
-        out += found->second;
-        i += s.length;
+        out += static_cast<char>(byte);
+        at += s.length;
+        const std::size_t next = firstNonAscii(utf8, at);
+        out.append(utf8.data() + at, next - at);
+        at = next;
     }
     return out;
 }
