@@ -323,13 +323,18 @@ private:
 // The entity content libxml2 parses in a context of its own reaches the same collector.
 thread_local Collector* current = nullptr;
 
-void onStartElement(void* context, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int,
+void onStartElement(void* context, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int namespaceCount,
                     const xmlChar**, int attributeCount, int, const xmlChar** attributes)
 {
     current->deliver(static_cast<xmlParserCtxtPtr>(context), kElementWeight);
     current->endTextRun();
-    if (!current->stopped())
-        current->checkLimits(static_cast<xmlParserCtxtPtr>(context), exceededLimit(static_cast<xmlParserCtxtPtr>(context)));
+    // Declarations and attributes are looked at where an element has them; the names every 256
+    // elements, which is soon enough for a bound of thousands.
+    thread_local unsigned elementsSinceCheck = 0;
+    if (!current->stopped() && (namespaceCount > 0 || attributeCount > 1 || ++elementsSinceCheck % 256 == 0)) {
+        const auto parser = static_cast<xmlParserCtxtPtr>(context);
+        current->checkLimits(parser, attributeCount > kMaximumAttributes ? ParserLimit::Attributes : exceededLimit(parser));
+    }
     if (!current->stopped())
         current->startElement(localname, uri, attributeCount, attributes);
 }
