@@ -53,13 +53,13 @@ def main(samples_file, inputs_file):
             t, fs, fn = med[size, job], floor(med, size, job), med[size, TREE_FLOOR]
             c, cs = cmed[size, job], floor(cmed, size, job)
             m, ms, mn = peak[size, job], max(peak[size, n] for n in STREAM_FLOOR[job]), peak[size, TREE_FLOOR]
-            print(f"{size:<4} {job:<9} {t:7.3f} {fs:7.3f} {t / fs:5.2f} {fn:7.3f} {t / fn:5.2f} "
-                  f"{c:6.3f} {cs:6.3f} {c / cs:5.2f} {m:8.1f} {ms:7.1f} {mn:7.1f} {m / mn:5.2f}")
+            print(f"{size:<4} {job:<9} {t:7.3f} {fs:7.3f} {ratio(t, fs):5.2f} {fn:7.3f} {ratio(t, fn):5.2f} "
+                  f"{c:6.3f} {cs:6.3f} {ratio(c, cs):5.2f} {m:8.1f} {ms:7.1f} {mn:7.1f} {ratio(m, mn):5.2f}")
             lines.append(f"bench size={size} job={job} doc_mb={inputs[size]['doc_mb']:.1f} "
                          f"soluc_rows={inputs[size]['rows']} median_s={t:.4f} stream_s={fs:.4f} "
-                         f"stream_ratio={t / fs:.3f} noout_s={fn:.4f} noout_ratio={t / fn:.3f} cpu_s={c:.4f} "
-                         f"stream_cpu_s={cs:.4f} cpu_ratio={c / cs:.3f} peak_mb={m:.1f} stream_peak_mb={ms:.1f} "
-                         f"noout_peak_mb={mn:.1f} mem_ratio={m / mn:.3f} runs={len(wall[size, job])}")
+                         f"stream_ratio={ratio(t, fs):.3f} noout_s={fn:.4f} noout_ratio={ratio(t, fn):.3f} cpu_s={c:.4f} "
+                         f"stream_cpu_s={cs:.4f} cpu_ratio={ratio(c, cs):.3f} peak_mb={m:.1f} stream_peak_mb={ms:.1f} "
+                         f"noout_peak_mb={mn:.1f} mem_ratio={ratio(m, mn):.3f} runs={len(wall[size, job])}")
 
     # The result importar writes, read and saved by xmllint: how much of importar is its output's size.
     for size in sizes:
@@ -84,9 +84,9 @@ def main(samples_file, inputs_file):
         print()
         print(f"targets on {big} (growth from {before}): time x stream floor, peak x xmllint --noout, exponent")
         for job, (time_target, memory_target) in TARGETS.items():
-            r = med[big, job] / floor(med, big, job)
-            cr = cmed[big, job] / floor(cmed, big, job)
-            mr = peak[big, job] / peak[big, TREE_FLOOR]
+            r = ratio(med[big, job], floor(med, big, job))
+            cr = ratio(cmed[big, job], floor(cmed, big, job))
+            mr = ratio(peak[big, job], peak[big, TREE_FLOOR])
             exponent = growth_of(job, cmed, inputs, before, big)[1]
             ok = [r <= time_target, mr <= memory_target, exponent <= TARGET_EXPONENT]
             print(f"{job:<9} time {r:5.2f} (cpu {cr:5.2f}) <= {time_target:.1f} {'met' if ok[0] else 'MISSED'}; "
@@ -99,10 +99,17 @@ def main(samples_file, inputs_file):
         print(line)
 
 
+def ratio(a, b):
+    """a / b, or nan where b is 0 (CPU times are given to 0.01 s, so a small size may read 0)."""
+    return a / b if b else float("nan")
+
+
 def growth_of(job, table, inputs, a, b):
     """Growth of `job`'s figure from size a to b over the growth of its input, and the exponent."""
     input_growth = inputs[b][job] / inputs[a][job]
-    value_growth = table[b, job] / table[a, job]
+    value_growth = ratio(table[b, job], table[a, job])
+    if not value_growth > 0:
+        return float("nan"), float("nan")
     return value_growth / input_growth, math.log(value_growth) / math.log(input_growth)
 
 
