@@ -273,7 +273,8 @@ std::string DbfTable::valueText(int field) const
     if (!isNumeric(f.encoding)) return text(field);
     const WholeValue v = decodeWholeValue({impl_->current.data() + f.offset, static_cast<std::size_t>(f.width)}, f);
     if (v.kind == WholeValue::Kind::Null) return {};
-    return std::to_string(wholeValue(field));
+    if (v.kind == WholeValue::Kind::Whole) return std::to_string(v.value);  // decoded once, not again
+    return std::to_string(wholeValue(field));  // throws the error a fraction or a non-number gives
 }
 
 void DbfTable::setFilter(std::optional<std::pair<int, std::string>> fieldEqualsText)

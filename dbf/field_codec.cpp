@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -176,9 +177,22 @@ EncodeResult encodeFloat(FieldBytes out, const FieldLayout& field, double value)
         return putLeftAligned(out, std::string_view(buf, static_cast<std::size_t>(n)));
     }
     case FieldEncoding::Number: {
+        // The digits printf's "%.*f" gives (both round the exact binary value), without its cost; a
+        // whole number, the common case, is its integer's digits and the decimal zeros.
         char buf[400];
-        const int n = std::snprintf(buf, sizeof buf, "%.*f", field.decimals, value);
-        std::string_view text(buf, static_cast<std::size_t>(n));
+        char* end = buf;
+        if (std::abs(value) < 1e15 && value == std::trunc(value) && field.decimals >= 0 && field.decimals < 300) {
+            end = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(value)).ptr;
+            if (field.decimals > 0) {
+                *end++ = '.';
+                end = std::fill_n(end, field.decimals, '0');
+            }
+        } else {
+            const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, field.decimals);
+            if (result.ec != std::errc()) return EncodeResult::DoesNotFit;
+            end = result.ptr;
+        }
+        std::string_view text(buf, static_cast<std::size_t>(end - buf));
         if (text.find_first_not_of("-0.") == std::string_view::npos && text.front() == '-') text.remove_prefix(1);
         return putRightAligned(out, text);
     }

@@ -1,12 +1,12 @@
 // Reading a file through libxml2 in one streamed pass, and turning libxml2's refusals into Spanish.
 #include "exchange/document_loader.h"
 
+#include "exchange/document_input.h"
 #include "exchange/libxml_setup.h"
 
 #include <libxml/parser.h>
 
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 namespace exchange::detail {
@@ -16,26 +16,6 @@ namespace {
 // left unsubstituted, a small file can expand to gigabytes when its text is read. HUGE is never set.
 // Blanks are not dropped by an option: the collector drops them where a tree read with NOBLANKS would.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOENT;
-
-struct FileReader {
-    std::ifstream stream;
-    std::string head;  // the first bytes, to tell whether a declaration is present
-    bool failed = false;
-};
-
-int readChunk(void* context, char* buffer, int length)
-{
-    auto* reader = static_cast<FileReader*>(context);
-    reader->stream.read(buffer, length);
-    const auto count = static_cast<int>(reader->stream.gcount());
-    if (reader->stream.bad()) {
-        reader->failed = true;
-        return -1;
-    }
-    if (reader->head.size() < 16)
-        reader->head.append(buffer, static_cast<std::size_t>(std::min(count, 16)));
-    return count;
-}
 
 std::string withLine(const std::string& text, int line)
 {
@@ -117,7 +97,7 @@ LoadedTree loadTree(const std::filesystem::path& file)
     if (size > kMaximumFileBytes)
         return refused("El archivo es demasiado grande para leerlo (más de 1024 MB)");
 
-    FileReader reader;
+    DocumentInput reader;
     reader.stream.open(file, std::ios::binary);
     if (!reader.stream)
         return refused("No se puede leer el archivo");
@@ -125,9 +105,10 @@ LoadedTree loadTree(const std::filesystem::path& file)
     LibxmlErrorCollector errors;
     const unsigned long refusedBefore = refusedExternalEntities();
     xmlParserCtxtPtr context =
-        xmlCreateIOParserCtxt(nullptr, nullptr, readChunk, nullptr, &reader, XML_CHAR_ENCODING_NONE);
+        xmlCreateIOParserCtxt(nullptr, nullptr, readDocumentInput, nullptr, &reader, XML_CHAR_ENCODING_NONE);
     if (context == nullptr)
         return refused(reader.failed ? "No se puede leer el archivo" : "No hay memoria suficiente para leer el archivo");
+    reader.context = context;
     xmlCtxtUseOptions(context, kParseOptions);
     CollectedDocument content;
     {
@@ -135,11 +116,15 @@ LoadedTree loadTree(const std::filesystem::path& file)
         xmlParseDocument(context);
     }
     const bool wellFormed = context->wellFormed != 0 && !content.tooLarge && !content.entitiesGrow
-        && content.longTextLine == 0;
+        && content.longTextLine == 0 && content.limit == ParserLimit::None && reader.limit == ParserLimit::None;
     DocPtr doc(context->myDoc);
     context->myDoc = nullptr;
     xmlFreeParserCtxt(context);
 
+    if (reader.limit != ParserLimit::None)
+        return refused(limitProblem(reader.limit));
+    if (content.limit != ParserLimit::None)
+        return refused(limitProblem(content.limit));
     if (reader.failed)
         return refused("No se puede leer el archivo");
     if (refusedExternalEntities() != refusedBefore)

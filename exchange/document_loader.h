@@ -1,5 +1,6 @@
 // Safe reading of an XML file in one streamed pass: no network, no external entity, libxml2's limits
-// on entity expansion and depth kept, and a Spanish reason when the file is refused. The records go
+// on entity expansion and depth kept, bounds where libxml2's cost grows faster than the file (see
+// parser_limits.h), and a Spanish reason when the file is refused. The records go
 // to a compact store; libxml2's document keeps only what stands outside the root element. Internal.
 #pragma once
 

@@ -89,7 +89,7 @@ std::vector<Record> ExchangeDocument::records(std::string_view group) const
     const detail::RecordStore& store = impl_->content.store;
     std::vector<Record> records;
     for (const detail::RecordStore::Group& g : store.groups()) {
-        if (!g.seq || *g.seq != group)
+        if (store.seqOf(g) != group)
             continue;
         for (std::uint32_t r = g.firstRecord; r < g.endRecord; ++r)
             records.push_back(Record(&store, store.firstDatoOf(r), store.datoCountOf(r), &impl_->codePage));

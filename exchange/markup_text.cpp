@@ -3,6 +3,9 @@
 
 #include "exchange/markup_escaping.h"
 
+#include <algorithm>
+#include <cassert>
+
 namespace exchange {
 
 void MarkupText::startElement(std::string_view name)
@@ -20,6 +23,19 @@ void MarkupText::attribute(std::string_view name, std::string_view ansiValue)
     out_ += name;
     out_ += "=\"";
     detail::appendEscapedAttributeValue(out_, utf8Of(ansiValue));
+    out_ += '"';
+}
+
+void MarkupText::plainAttribute(std::string_view name, std::string_view asciiValue)
+{
+    assert(std::all_of(asciiValue.begin(), asciiValue.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80 && c != '"' && c != '&'
+            && c != '<' && c != '>';
+    }));
+    out_ += ' ';
+    out_ += name;
+    out_ += "=\"";
+    out_ += asciiValue;
     out_ += '"';
 }
 

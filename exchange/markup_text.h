@@ -17,6 +17,9 @@ public:
     void startElement(std::string_view name);
     // An attribute of the element just started; the value is ANSI text, escaped as save() escapes it.
     void attribute(std::string_view name, std::string_view ansiValue);
+    // An attribute whose value the program itself writes (a name, a number): ASCII without a character
+    // to escape, so it goes out as it is, the same bytes attribute() would give.
+    void plainAttribute(std::string_view name, std::string_view asciiValue);
     // Text content (ANSI) of the open element; empty text adds nothing, as Element::addText.
     void text(std::string_view ansiText);
     // Closes the open element: "/>" when nothing was put inside it.

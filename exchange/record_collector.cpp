@@ -95,6 +95,18 @@ public:
 
     void endTextRun() { textRun_ = 0; }
 
+    // Stops the parser once the document passes a bound on what costs libxml2 more than linear time.
+    void checkLimits(xmlParserCtxtPtr context, ParserLimit limit)
+    {
+        if (limit == ParserLimit::None)
+            return;
+        into_.limit = limit;
+        stopped_ = true;
+        xmlStopParser(context);
+        if (context != document_)
+            xmlStopParser(document_);
+    }
+
     void startElement(const xmlChar* name, const xmlChar* uri, int attributeCount, const xmlChar** attributes)
     {
         settlePendingBlank(false);
@@ -129,10 +141,10 @@ public:
             into_.hasDataBlock = true;
             break;
         case Role::Group: {
-            std::optional<std::string> seq = seqOf(attributeCount, attributes);
-            if (firstChild_ == FirstChild::InElement && firstChildDepth_ == open_.size())
-                into_.firstBlockGroupSeq = seq;
-            into_.store.beginGroup(std::move(seq));
+            const std::optional<std::string_view> seq = seqOf(attributeCount, attributes);
+            if (firstChild_ == FirstChild::InElement && firstChildDepth_ == open_.size() && seq)
+                into_.firstBlockGroupSeq.emplace(*seq);
+            into_.store.beginGroup(seq);
             break;
         }
         case Role::Record:
@@ -236,14 +248,14 @@ public:
     bool insideRoot() const { return !open_.empty(); }
 
 private:
-    static std::optional<std::string> seqOf(int attributeCount, const xmlChar** attributes)
+    static std::optional<std::string_view> seqOf(int attributeCount, const xmlChar** attributes)
     {
         // Five pointers per attribute: local name, prefix, namespace, value start, value end.
         for (int i = 0; i < attributeCount; ++i) {
             const xmlChar** attribute = attributes + 5 * i;
             if (attribute[2] == nullptr && named(attribute[0], "seq"))
-                return std::string(reinterpret_cast<const char*>(attribute[3]),
-                                   static_cast<std::size_t>(attribute[4] - attribute[3]));
+                return std::string_view(reinterpret_cast<const char*>(attribute[3]),
+                                        static_cast<std::size_t>(attribute[4] - attribute[3]));
         }
         return std::nullopt;
     }
@@ -311,11 +323,18 @@ private:
 // The entity content libxml2 parses in a context of its own reaches the same collector.
 thread_local Collector* current = nullptr;
 
-void onStartElement(void* context, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int,
+void onStartElement(void* context, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int namespaceCount,
                     const xmlChar**, int attributeCount, int, const xmlChar** attributes)
 {
     current->deliver(static_cast<xmlParserCtxtPtr>(context), kElementWeight);
     current->endTextRun();
+    // Declarations and attributes are looked at where an element has them; the names every 256
+    // elements, which is soon enough for a bound of thousands.
+    thread_local unsigned elementsSinceCheck = 0;
+    if (!current->stopped() && (namespaceCount > 0 || attributeCount > 1 || ++elementsSinceCheck % 256 == 0)) {
+        const auto parser = static_cast<xmlParserCtxtPtr>(context);
+        current->checkLimits(parser, attributeCount > kMaximumAttributes ? ParserLimit::Attributes : exceededLimit(parser));
+    }
     if (!current->stopped())
         current->startElement(localname, uri, attributeCount, attributes);
 }
@@ -368,6 +387,17 @@ void onProcessingInstruction(void* context, const xmlChar* target, const xmlChar
 
 void onReference(void*, const xmlChar*) {}
 
+// An entity's value is parsed as markup where it is used, with no event before a start tag is whole:
+// a tag beyond the bounds is refused where it is declared.
+void onEntityDecl(void* context, const xmlChar* name, int type, const xmlChar* publicId, const xmlChar* systemId,
+                  xmlChar* content)
+{
+    xmlSAX2EntityDecl(context, name, type, publicId, systemId, content);
+    if (content != nullptr && !current->stopped())
+        current->checkLimits(static_cast<xmlParserCtxtPtr>(context),
+                             exceededLimitInMarkup(reinterpret_cast<const char*>(content)));
+}
+
 }  // namespace
 
 RecordCollector::RecordCollector(xmlParserCtxtPtr context, CollectedDocument& into)
@@ -385,6 +415,7 @@ RecordCollector::RecordCollector(xmlParserCtxtPtr context, CollectedDocument& in
     sax->comment = onComment;
     sax->processingInstruction = onProcessingInstruction;
     sax->reference = onReference;
+    sax->entityDecl = onEntityDecl;
 }
 
 RecordCollector::~RecordCollector()

@@ -3,6 +3,7 @@
 // the root element goes to libxml2's own (rootless) document. Internal.
 #pragma once
 
+#include "exchange/parser_limits.h"
 #include "exchange/record_store.h"
 
 #include <libxml/parser.h>
@@ -20,6 +21,7 @@ struct CollectedDocument {
     bool tooLarge = false;                        // the texts outgrew the store
     bool entitiesGrow = false;                    // entities expanded far beyond the file's size
     int longTextLine = 0;                         // where a text beyond libxml2's limit ran, 0 when none
+    ParserLimit limit = ParserLimit::None;        // the bound of parser_limits.h the document passed
 };
 
 // Points the parser's SAX2 handlers at a collector that fills `into` while the context parses.

@@ -3,15 +3,25 @@
 
 namespace exchange::detail {
 
-void RecordStore::beginGroup(std::optional<std::string> seq)
+void RecordStore::beginGroup(std::optional<std::string_view> seq)
 {
     const auto records = static_cast<std::uint32_t>(recordStarts_.size());
-    groups_.push_back(Group{std::move(seq), records, records});
+    Group group{static_cast<std::uint32_t>(seqs_.size()), kNoSeq, records, records};
+    if (seq) {
+        seqs_.append(*seq);
+        group.seqSize = static_cast<std::uint32_t>(seq->size());
+    }
+    groups_.push_back(group);
 }
 
 void RecordStore::endGroup()
 {
-    groups_.back().endRecord = static_cast<std::uint32_t>(recordStarts_.size());
+    Group& group = groups_.back();
+    group.endRecord = static_cast<std::uint32_t>(recordStarts_.size());
+    if (group.endRecord == group.firstRecord) {
+        seqs_.resize(group.seqBegin);
+        groups_.pop_back();
+    }
 }
 
 void RecordStore::beginRecord()
@@ -24,6 +34,7 @@ void RecordStore::shrinkToFit()
     arena_.shrink_to_fit();
     datoEnds_.shrink_to_fit();
     recordStarts_.shrink_to_fit();
+    seqs_.shrink_to_fit();
     groups_.shrink_to_fit();
 }
 

@@ -15,7 +15,7 @@ ActivityValues workOutActivity(const TimetableEntry& entry, WorkingLookups& look
                                const text::AnsiCodePage& codePage)
 {
     ActivityValues v;
-    if (const AssignmentRow* row = lookups.assignment(entry.asig, entry.codgrupo)) {
+    if (const auto row = lookups.assignment(entry.asig, entry.codgrupo)) {
         v.subjectKey = row->subjectKey;
         v.courseOfferKey = row->courseOfferKey;
         v.assignmentFound = true;
@@ -24,14 +24,14 @@ ActivityValues workOutActivity(const TimetableEntry& entry, WorkingLookups& look
     v.activityCode = entry.tarea;
     v.isActivity = !isBlank(entry.tarea);
     if (isBlank(entry.tarea))
-        if (const std::string* code = lookups.activityCode(entry.asig)) {
+        if (const auto code = lookups.activityCode(entry.asig)) {
             v.activityCode = *code;
             v.isActivity = !isBlank(*code);
         }
 
-    std::string startTime;
-    std::string endTime;
-    if (const SlotRow* row = lookups.slot(slotKey(entry.dayText, entry.slot.get()))) {
+    std::string_view startTime;
+    std::string_view endTime;
+    if (const auto row = lookups.slot(slotKey(entry.dayText, entry.slot.get()))) {
         v.day = row->day;
         v.slotCode = row->slotCode;
         startTime = row->startTime;
@@ -42,7 +42,7 @@ ActivityValues workOutActivity(const TimetableEntry& entry, WorkingLookups& look
     if (!isBlank(entry.aula))
         v.room = entry.aula;
 
-    if (const std::string* unit = lookups.unitKey(entry.codgrupo)) {
+    if (const auto unit = lookups.unitKey(entry.codgrupo)) {
         v.unitKey = *unit;
         v.groupFound = true;
     }

@@ -93,7 +93,8 @@ void reportMissingJoins(const TimetableEntry& entry, const ActivityValues& value
                         std::size_t position, const text::AnsiCodePage& cp, OutboundReport& report)
 {
     const std::string group = "SOLUC, profesor " + cp.toUtf8(teacher);
-    const std::string name = cp.toUtf8(entry.asig) + (entry.codgrupo.empty() ? "" : " / " + cp.toUtf8(entry.codgrupo));
+    const std::string name =
+        cp.toUtf8(entry.asig) + (entry.codgrupo.empty() ? "" : " / " + cp.toUtf8(entry.codgrupo));
     using report::Cause;
     if (!values.assignmentFound)
         report.add(values.isActivity ? Cause::DutyWithoutAssignment : Cause::LessonWithoutAssignment, group, position,
@@ -180,6 +181,7 @@ OutboundResult runOutbound(const OutboundRequest& request)
 
         std::size_t activityNumber = 0;
         std::size_t position = 0;
+        std::optional<std::string> teacherText;  // PROFT's ABREV as text, read for the first finding
         for (const TimetableEntry& entry : rows) {
             ++position;
             if (entry.day.get() == 0)
@@ -191,7 +193,11 @@ OutboundResult runOutbound(const OutboundRequest& request)
             report.missingAssignment += !values.assignmentFound;
             report.missingSlot += !values.slotFound;
             report.missingGroup += !values.groupFound;
-            reportMissingJoins(entry, values, proft.text(abrev), position, cp, report);
+            if (!values.assignmentFound || !values.groupFound || !values.slotFound) {
+                if (!teacherText)
+                    teacherText = proft.text(abrev);
+                reportMissingJoins(entry, values, *teacherText, position, cp, report);
+            }
         }
         timetable.endTeacher();
     }

@@ -17,7 +17,7 @@ void addDato(exchange::Element& parent, std::string_view name, std::string_view 
 void addDato(exchange::MarkupText& parent, std::string_view name, std::string_view value)
 {
     parent.startElement("dato");
-    parent.attribute("nombre_dato", name);
+    parent.plainAttribute("nombre_dato", name);
     parent.text(value);
     parent.endElement();
 }
@@ -55,8 +55,8 @@ void TimetableDocument::beginTeacher(std::size_t number, std::size_t registros, 
 {
     teacher_.clear();
     teacher_.startElement("grupo_datos");
-    teacher_.attribute("seq", "HORARIO_REGULAR_PROFESOR_" + std::to_string(number));
-    teacher_.attribute("registros", std::to_string(registros));
+    teacher_.plainAttribute("seq", "HORARIO_REGULAR_PROFESOR_" + std::to_string(number));
+    teacher_.plainAttribute("registros", std::to_string(registros));
     addDato(teacher_, "X_EMPLEADO", xEmpleado);
     addDato(teacher_, "F_TOMAPOS", fTomapos);
 }
@@ -65,7 +65,7 @@ void TimetableDocument::addActivity(std::size_t number, const ActivityValues& va
 {
     exchange::MarkupText& activity = teacher_;
     activity.startElement("grupo_datos");
-    activity.attribute("seq", "ACTIVIDAD_" + std::to_string(number));
+    activity.plainAttribute("seq", "ACTIVIDAD_" + std::to_string(number));
     addDato(activity, "N_DIASEMANA", values.day);
     addDato(activity, "X_TRAMO", values.slotCode);
     addDato(activity, "X_DEPENDENCIA", values.room);

@@ -21,7 +21,9 @@ std::optional<int> fieldOrError(tables::DbfTable& table, std::string_view name, 
     }
 }
 
-WholeNumberField readWholeNumber(tables::DbfTable& table, std::optional<int> field, const std::string& missing)
+// The number, or the error reading it raised.
+std::pair<std::int64_t, std::string> readWholeNumber(tables::DbfTable& table, std::optional<int> field,
+                                                     const std::string& missing)
 {
     if (!field)
         return {0, missing};
@@ -39,9 +41,9 @@ std::string readText(tables::DbfTable& table, std::optional<int> field)
 }
 
 // DIA's text starts the slot key; a DIA that is not a whole number already carries its error in `day`.
-std::string readDayText(tables::DbfTable& table, std::optional<int> field, const WholeNumberField& day)
+std::string readDayText(tables::DbfTable& table, std::optional<int> field, const std::string& dayError)
 {
-    return day.error.empty() ? readText(table, field) : std::string();
+    return dayError.empty() ? readText(table, field) : std::string();
 }
 
 }  // namespace
@@ -49,8 +51,31 @@ std::string readDayText(tables::DbfTable& table, std::optional<int> field, const
 std::int64_t WholeNumberField::get() const
 {
     if (!error.empty())
-        throw text::ConversionError(error);
+        throw text::ConversionError(std::string(error));
     return value;
+}
+
+std::uint32_t TimetableEntries::keepError(std::string error)
+{
+    if (error.empty())
+        return 0;
+    if (errors_.empty() || errors_.back() != error)  // a missing field gives every row the same error
+        errors_.push_back(std::move(error));
+    return static_cast<std::uint32_t>(errors_.size());
+}
+
+TimetableEntry TimetableEntries::entryOf(const StoredRow& row) const
+{
+    TimetableEntry entry;
+    entry.day = {row.day, row.dayError != 0 ? std::string_view(errors_[row.dayError - 1]) : std::string_view()};
+    entry.slot = {row.slot, row.slotError != 0 ? std::string_view(errors_[row.slotError - 1]) : std::string_view()};
+    std::string_view* texts[5] = {&entry.dayText, &entry.asig, &entry.codgrupo, &entry.tarea, &entry.aula};
+    std::size_t at = row.textBegin;
+    for (int i = 0; i < 5; ++i) {
+        *texts[i] = std::string_view(texts_).substr(at, row.textSizes[i]);
+        at += row.textSizes[i];
+    }
+    return entry;
 }
 
 TimetableEntries::TimetableEntries(tables::DbfTable& soluc)
@@ -72,16 +97,26 @@ TimetableEntries::TimetableEntries(tables::DbfTable& soluc)
     }
 
     for (soluc.first(); !soluc.atEnd(); soluc.next()) {
-        TimetableEntry entry;
-        entry.day = readWholeNumber(soluc, dia, missingDay);
-        entry.dayText = readDayText(soluc, dia, entry.day);
-        entry.slot = readWholeNumber(soluc, hora, missingSlot);
-        entry.asig = readText(soluc, texts[0]);
-        entry.codgrupo = readText(soluc, texts[1]);
-        entry.tarea = readText(soluc, texts[2]);
-        entry.aula = readText(soluc, texts[3]);
-        byTeacher_[soluc.text(*prof)].push_back(std::move(entry));
+        StoredRow row;
+        auto [day, dayError] = readWholeNumber(soluc, dia, missingDay);
+        auto [slot, slotError] = readWholeNumber(soluc, hora, missingSlot);
+        const std::string values[5] = {readDayText(soluc, dia, dayError), readText(soluc, texts[0]),
+                                       readText(soluc, texts[1]), readText(soluc, texts[2]), readText(soluc, texts[3])};
+        row.day = day;
+        row.slot = slot;
+        row.dayError = keepError(std::move(dayError));
+        row.slotError = keepError(std::move(slotError));
+        row.textBegin = texts_.size();
+        for (int i = 0; i < 5; ++i) {
+            // A field is at most 255 bytes wide, and a number's text shorter still.
+            row.textSizes[i] = static_cast<std::uint16_t>(std::min<std::size_t>(values[i].size(), UINT16_MAX));
+            texts_.append(values[i], 0, row.textSizes[i]);
+        }
+        byTeacher_[soluc.text(*prof)].push_back(static_cast<std::uint32_t>(rows_.size()));
+        rows_.push_back(row);
     }
+    rows_.shrink_to_fit();
+    texts_.shrink_to_fit();
 }
 
 std::span<const TimetableEntry> TimetableEntries::of(std::string_view abrev) const
@@ -92,7 +127,10 @@ std::span<const TimetableEntry> TimetableEntries::of(std::string_view abrev) con
     if (it == byTeacher_.end())
         return {};
     asked_.insert(it->first);
-    return it->second;
+    entriesOfLastTeacher_.clear();
+    for (const std::uint32_t row : it->second)
+        entriesOfLastTeacher_.push_back(entryOf(rows_[row]));
+    return entriesOfLastTeacher_;
 }
 
 std::vector<std::pair<std::string, std::size_t>> TimetableEntries::placedRowsOfUnaskedTeachers() const
@@ -102,8 +140,8 @@ std::vector<std::pair<std::string, std::size_t>> TimetableEntries::placedRowsOfU
         if (asked_.contains(teacher))
             continue;
         // A DIA that cannot be read counts as placed: nothing says the lesson was not.
-        const auto placed = static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const TimetableEntry& e) {
-            return e.day.value != 0 || !e.day.error.empty();
+        const auto placed = static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [&](std::uint32_t r) {
+            return rows_[r].day != 0 || rows_[r].dayError != 0;
         }));
         if (placed != 0)
             unasked.emplace_back(teacher, placed);

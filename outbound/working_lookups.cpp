@@ -9,7 +9,7 @@ WorkingLookups::WorkingLookups(tables::DbfTable& asigt, tables::DbfTable& asigno
 {
 }
 
-const AssignmentRow* WorkingLookups::assignment(std::string_view asig, std::string_view codgrupo)
+std::optional<AssignmentRow> WorkingLookups::assignment(std::string_view asig, std::string_view codgrupo)
 {
     if (!assignments_) {
         auto& t = asigt_;
@@ -17,29 +17,33 @@ const AssignmentRow* WorkingLookups::assignment(std::string_view asig, std::stri
         const int cgrup = t.fieldIndex("CGRUP");
         const int clave = t.fieldIndex("CLAVE");
         const int claveCurso = t.fieldIndex("CLAVECURSO");
-        FirstMatchMap<AssignmentRow> map;
+        FirstMatchMap<2> map;
         for (t.first(); !t.atEnd(); t.next())
             map.offer(pairKey(t.valueText(casig), t.valueText(cgrup)), {t.valueText(clave), t.valueText(claveCurso)});
         assignments_ = std::move(map);
     }
-    return assignments_->find(pairKey(asig, codgrupo));
+    const auto row = assignments_->find(pairKey(asig, codgrupo));
+    if (!row)
+        return std::nullopt;
+    return AssignmentRow{(*row)[0], (*row)[1]};
 }
 
-const std::string* WorkingLookups::activityCode(std::string_view asig)
+std::optional<std::string_view> WorkingLookups::activityCode(std::string_view asig)
 {
     if (!activityCodes_) {
         auto& t = asignomt_;
         const int cod = t.fieldIndex("COD");
         const int codTarea = t.fieldIndex("CODTAREA");
-        FirstMatchMap<std::string> map;
+        FirstMatchMap<1> map;
         for (t.first(); !t.atEnd(); t.next())
-            map.offer(t.valueText(cod), t.valueText(codTarea));
+            map.offer(t.valueText(cod), {t.valueText(codTarea)});
         activityCodes_ = std::move(map);
     }
-    return activityCodes_->find(asig);
+    const auto code = activityCodes_->find(asig);
+    return code ? std::optional<std::string_view>((*code)[0]) : std::nullopt;
 }
 
-const SlotRow* WorkingLookups::slot(std::string_view slotKey)
+std::optional<SlotRow> WorkingLookups::slot(std::string_view slotKey)
 {
     if (!slots_) {
         auto& t = diashorast_;
@@ -48,26 +52,30 @@ const SlotRow* WorkingLookups::slot(std::string_view slotKey)
         const int codDiho = t.fieldIndex("CODDIHO");
         const int desde = t.fieldIndex("HORADESDE");
         const int hasta = t.fieldIndex("HORAHASTA");
-        FirstMatchMap<SlotRow> map;
+        FirstMatchMap<4> map;
         for (t.first(); !t.atEnd(); t.next())
             map.offer(t.valueText(diho), {t.valueText(dia), t.valueText(codDiho), t.valueText(desde), t.valueText(hasta)});
         slots_ = std::move(map);
     }
-    return slots_->find(slotKey);
+    const auto row = slots_->find(slotKey);
+    if (!row)
+        return std::nullopt;
+    return SlotRow{(*row)[0], (*row)[1], (*row)[2], (*row)[3]};
 }
 
-const std::string* WorkingLookups::unitKey(std::string_view codgrupo)
+std::optional<std::string_view> WorkingLookups::unitKey(std::string_view codgrupo)
 {
     if (!units_) {
         auto& t = grupost_;
         const int abrev = t.fieldIndex("ABREV");
         const int clave = t.fieldIndex("CLAVE");
-        FirstMatchMap<std::string> map;
+        FirstMatchMap<1> map;
         for (t.first(); !t.atEnd(); t.next())
-            map.offer(t.valueText(abrev), t.valueText(clave));
+            map.offer(t.valueText(abrev), {t.valueText(clave)});
         units_ = std::move(map);
     }
-    return units_->find(codgrupo);
+    const auto unit = units_->find(codgrupo);
+    return unit ? std::optional<std::string_view>((*unit)[0]) : std::nullopt;
 }
 
 }  // namespace outbound

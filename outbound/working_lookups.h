@@ -11,16 +11,17 @@
 
 namespace outbound {
 
+// Texts are views into the lookups that found them.
 struct AssignmentRow {
-    std::string subjectKey;      // CLAVE
-    std::string courseOfferKey;  // CLAVECURSO
+    std::string_view subjectKey;      // CLAVE
+    std::string_view courseOfferKey;  // CLAVECURSO
 };
 
 struct SlotRow {
-    std::string day;        // DIA
-    std::string slotCode;   // CODDIHO
-    std::string startTime;  // HORADESDE
-    std::string endTime;    // HORAHASTA
+    std::string_view day;        // DIA
+    std::string_view slotCode;   // CODDIHO
+    std::string_view startTime;  // HORADESDE
+    std::string_view endTime;    // HORAHASTA
 };
 
 // Answers exactly as a walk of the open table from its first row, stopping at the first equal text.
@@ -31,23 +32,23 @@ public:
                    tables::DbfTable& grupost);
 
     // The first ASIGT row whose CASIG equals `asig` and whose CGRUP equals `codgrupo`.
-    const AssignmentRow* assignment(std::string_view asig, std::string_view codgrupo);
+    std::optional<AssignmentRow> assignment(std::string_view asig, std::string_view codgrupo);
     // CODTAREA of the first ASIGNOMT row whose COD equals `asig`.
-    const std::string* activityCode(std::string_view asig);
+    std::optional<std::string_view> activityCode(std::string_view asig);
     // The first DIASHORAST row whose DIHO equals `slotKey`.
-    const SlotRow* slot(std::string_view slotKey);
+    std::optional<SlotRow> slot(std::string_view slotKey);
     // CLAVE of the first GRUPOST row whose ABREV equals `codgrupo`.
-    const std::string* unitKey(std::string_view codgrupo);
+    std::optional<std::string_view> unitKey(std::string_view codgrupo);
 
 private:
     tables::DbfTable& asigt_;
     tables::DbfTable& asignomt_;
     tables::DbfTable& diashorast_;
     tables::DbfTable& grupost_;
-    std::optional<FirstMatchMap<AssignmentRow>> assignments_;
-    std::optional<FirstMatchMap<std::string>> activityCodes_;
-    std::optional<FirstMatchMap<SlotRow>> slots_;
-    std::optional<FirstMatchMap<std::string>> units_;
+    std::optional<FirstMatchMap<2>> assignments_;
+    std::optional<FirstMatchMap<1>> activityCodes_;
+    std::optional<FirstMatchMap<4>> slots_;
+    std::optional<FirstMatchMap<1>> units_;
 };
 
 }  // namespace outbound

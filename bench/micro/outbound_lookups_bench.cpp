@@ -38,12 +38,12 @@ void BM_FirstMatchMap(benchmark::State& state)
     for (std::size_t r = 0; r < rows; ++r)
         keys.emplace_back("M" + std::to_string(r % (rows / 2 + 1)), "G" + std::to_string(r % 500));
     for (auto _ : state) {
-        outbound::FirstMatchMap<std::string> map;
+        outbound::FirstMatchMap<1> map;
         for (std::size_t r = 0; r < rows; ++r)
-            map.offer(outbound::pairKey(keys[r].first, keys[r].second), keys[r].second);
+            map.offer(outbound::pairKey(keys[r].first, keys[r].second), {keys[r].second});
         std::size_t hits = 0;
         for (std::size_t r = 0; r < rows; ++r)
-            hits += map.find(outbound::pairKey(keys[(r * 31) % rows].first, keys[r].second)) != nullptr;
+            hits += map.find(outbound::pairKey(keys[(r * 31) % rows].first, keys[r].second)).has_value();
         benchmark::DoNotOptimize(hits);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

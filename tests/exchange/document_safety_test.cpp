@@ -43,6 +43,34 @@ std::string deepNesting(int depth)
     return xml + "</BLOQUE_DATOS></SERVICIO>";
 }
 
+// `count` attributes (or namespace declarations) named `prefix` and a number, each with a leading blank.
+std::string attributeList(const std::string& prefix, int count)
+{
+    std::string list;
+    for (int i = 0; i < count; ++i)
+        list += " " + prefix + std::to_string(i) + "=\"u\"";
+    return list;
+}
+
+std::string manyAttributes(int count)
+{
+    return "<g" + attributeList("a", count) + "/>";
+}
+
+std::string inDataBlock(const std::string& inner, const std::string& rootAttributes = "")
+{
+    return "<SERVICIO" + rootAttributes + "><BLOQUE_DATOS>" + inner + "<grupo_datos seq=\"G\"><grupo_datos><dato>a</dato>"
+           "<dato>b</dato></grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>";
+}
+
+std::string distinctNames(int count)
+{
+    std::string elements;
+    for (int i = 0; i < count; ++i)
+        elements += "<e" + std::to_string(i) + "/>";
+    return elements;
+}
+
 std::string externalEntity(const std::string& systemId)
 {
     return "<?xml version=\"1.0\"?>\n<!DOCTYPE SERVICIO [<!ENTITY x SYSTEM \"" + systemId + "\">]>\n"
@@ -59,6 +87,7 @@ TEST(DocumentSafety, RefusesHostileDocumentsQuicklyAndSaysWhy)
     const std::string secretUrl = (secretPath.starts_with("/") ? "file://" : "file:///") + secretPath;
     const std::string bomb = "El documento define entidades que crecen sin medida al expandirse y no se carga por seguridad";
     const std::string external = "El documento hace referencia a un recurso externo y no se carga por seguridad";
+    const std::string attributes = "El documento tiene un elemento con demasiados atributos y no se carga por seguridad";
     struct Case {
         std::string name;
         std::string xml;
@@ -75,6 +104,14 @@ TEST(DocumentSafety, RefusesHostileDocumentsQuicklyAndSaysWhy)
          "<!DOCTYPE SERVICIO [<!ENTITY % p SYSTEM \"" + secretUrl + "\"> %p;]>\n"
          "<SERVICIO><BLOQUE_DATOS/></SERVICIO>", external},
         {"deep nesting", deepNesting(100'000), "El documento anida demasiados elementos y no se carga por seguridad"},
+        // libxml2 spends time quadratic in these: minutes for a file of a few megabytes.
+        {"400,000 namespace declarations on the root", inDataBlock("", attributeList("xmlns:p", 400'000)),
+         "El documento declara demasiados espacios de nombres y no se carga por seguridad"},
+        {"200,000 attributes on one element", inDataBlock(manyAttributes(200'000)), attributes},
+        {"an entity holding an element of 200,000 attributes",
+         "<!DOCTYPE SERVICIO [<!ENTITY e '" + manyAttributes(200'000) + "'>]>" + inDataBlock("&e;"), attributes},
+        {"1,000,000 distinct element names", inDataBlock(distinctNames(1'000'000)),
+         "El documento usa demasiados nombres distintos de elementos y atributos y no se carga por seguridad"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +139,16 @@ TEST(DocumentSafety, InternalEntitiesAndAnUnreadExternalDtdStillLoad)
     const auto records = doc.records("G");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].text(0), "ent & \xE9");
+}
+
+// Just within each bound a document loads: far more than any real export declares or names.
+TEST(DocumentSafety, NamespacesAttributesAndNamesWithinTheBoundsLoad)
+{
+    test::TemporaryFolder folder;
+    const std::string xml = inDataBlock(manyAttributes(256) + distinctNames(9'000), attributeList("xmlns:p", 100));
+    const auto doc = ExchangeDocument::load(folder.write("centro.xml", xml), AnsiCodePage(1252));
+    ASSERT_TRUE(doc.loaded()) << doc.loadProblem();
+    EXPECT_EQ(doc.records("G").size(), 1u);
 }
 
 // Nesting up to libxml2's limit is an ordinary document.

@@ -35,7 +35,7 @@ void buildResult(ExchangeDocument& doc, std::string_view ansiText, bool asMarkup
         MarkupText markup(AnsiCodePage(1252));
         markup.startElement("grupo_datos");
         markup.attribute("seq", "ANNO_ACADEMICO");
-        markup.attribute("registros", "3");
+        markup.plainAttribute("registros", "3");  // the same bytes as attribute() for such a value
         markup.attribute("nota", kAttributeText);
         for (const auto& [name, text] : {std::pair{"C_ANNO", std::string("2024-25")}, {"T", std::string(ansiText)},
                                          {"V", std::string()}}) {
@@ -113,6 +113,18 @@ std::vector<SaveCase> saveCases()
                                  "</BLOQUE_DATOS></SERVICIO>";
     const std::string utf8Root = savedRoot("€", "ñ");
     const std::string utf16Declaration = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
+    // Runs of blanks longer than the pieces libxml2 reads, between the items outside the root (skipped
+    // unread) and inside a comment (kept).
+    std::string blanks;
+    for (int i = 0; i < 3'000; ++i) blanks += " \t\r\n";
+    const std::string comment = "<!-- a" + blanks + "b -->";
+    const std::string blankOutside = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + blanks + comment + blanks + utf8Body
+        + blanks + comment + blanks;
+    const std::string commentSaved = "<!-- a" + [&] {
+        std::string normalized;  // a parsed comment holds line feeds where the file had CR LF
+        for (int i = 0; i < 3'000; ++i) normalized += " \t\n";
+        return normalized;
+    }() + "b -->";
     return {
         {"ISO-8859-1 with a comment after the root",
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"a.xsl\"?>\n"
@@ -140,6 +152,18 @@ std::vector<SaveCase> saveCases()
         {"UTF-16 big-endian is written little-endian",
          kBigEndianMark + utf16(utf16Declaration + utf8Body, true), "a\xF1o \x80",
          kLittleEndianMark + utf16(utf16Declaration + utf8Root, false)},
+        {"long runs of blanks outside the root, ISO-8859-1",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + blanks + comment + blanks + body + blanks + comment + blanks,
+         "a\xF1o ?",  // the byte 0x80 is a control character in ISO-8859-1, which Windows-1252 lacks
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + commentSaved + "\n" + commentSaved + "\n"
+             + savedRoot("&#8364;", "\xF1")},
+        {"long runs of blanks outside the root, no declaration", blanks + comment + blanks + utf8Body + blanks, "a\xF1o \x80",
+         commentSaved + "\n" + utf8Root},
+        {"long runs of blanks outside the root, UTF-16 little-endian", kLittleEndianMark + utf16(blankOutside, false),
+         "a\xF1o \x80",
+         kLittleEndianMark + utf16(utf16Declaration + commentSaved + "\n" + commentSaved + "\n" + utf8Root, false)},
+        {"long runs of blanks outside the root, UTF-16 big-endian", kBigEndianMark + utf16(blankOutside, true), "a\xF1o \x80",
+         kLittleEndianMark + utf16(utf16Declaration + commentSaved + "\n" + commentSaved + "\n" + utf8Root, false)},
         {"UTF-16 without a declaration is written as UTF-8",
          kLittleEndianMark + utf16(utf8Body, false), "a\xF1o \x80", utf8Root},
     };

@@ -263,6 +263,11 @@ TEST_F(RecordList, ADocumentThatDidNotLoadSaysWhyAndHasNoRecords)
         {"comment", "<!-- nada -->", "El archivo no contiene ningún elemento XML"},
         {"truncated", valid.substr(0, valid.size() - 20), "El archivo no es un documento XML bien formado (línea 1)"},
         {"mismatched", "<SERVICIO>\n<BLOQUE_DATOS>\n</SERVICIO>", "El archivo no es un documento XML bien formado (línea 3)"},
+        // Blank lines outside the root are skipped unread, yet the lines after them keep their numbers.
+        {"mismatched after 20,000 blank lines", "<?xml version=\"1.0\"?>" + std::string(20'000, '\n') + "<SERVICIO>\n</S>",
+         "El archivo no es un documento XML bien formado (línea 20002)"},
+        {"two roots, 20,000 blank lines apart", valid + std::string(20'000, '\n') + valid,
+         "El archivo no es un documento XML bien formado (línea 20001)"},
         {"two roots", valid + valid, "El archivo no es un documento XML bien formado (línea 1)"},
         {"latin1 bytes undeclared", "<SERVICIO><BLOQUE_DATOS><g>a\xF1o</g></BLOQUE_DATOS></SERVICIO>",
          "El archivo contiene bytes que no corresponden a su codificación de caracteres (línea 1)"},

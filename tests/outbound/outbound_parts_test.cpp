@@ -101,15 +101,23 @@ TEST(Fecha, ShortDateBlankLongTime)
 
 TEST(FirstMatchMap, TheFirstRowWithAKeyWins)
 {
-    outbound::FirstMatchMap<std::string> map;
-    map.offer("1A", "first");
-    map.offer("1a", "other case");
-    map.offer("1A", "second");
-    ASSERT_NE(map.find("1A"), nullptr);
-    EXPECT_EQ(*map.find("1A"), "first");
-    EXPECT_EQ(*map.find("1a"), "other case");
-    EXPECT_EQ(map.find("1A "), nullptr);
-    EXPECT_EQ(map.find(""), nullptr);
+    outbound::FirstMatchMap<2> map;
+    map.offer("1A", {"first", "1"});
+    map.offer("1a", {"other case", "2"});
+    map.offer("1A", {"second", "3"});
+    map.offer("", {"", "empty"});
+    // Enough rows that the table grows several times, with their keys still found.
+    for (int i = 0; i < 1000; ++i)
+        map.offer("k" + std::to_string(i), {std::to_string(i), ""});
+    ASSERT_TRUE(map.find("1A"));
+    EXPECT_EQ((*map.find("1A"))[0], "first");
+    EXPECT_EQ((*map.find("1A"))[1], "1");
+    EXPECT_EQ((*map.find("1a"))[0], "other case");
+    EXPECT_EQ((*map.find(""))[1], "empty");
+    EXPECT_EQ((*map.find("k999"))[0], "999");
+    EXPECT_FALSE(map.find("1A "));
+    EXPECT_FALSE(map.find("k1000"));
+    EXPECT_EQ(map.size(), 1003u);
     // Two texts joined into one key never collide with another split of the same characters.
     EXPECT_NE(outbound::pairKey("AB", "C"), outbound::pairKey("A", "BC"));
     EXPECT_EQ(outbound::pairKey("AB", "C"), outbound::pairKey("AB", "C"));

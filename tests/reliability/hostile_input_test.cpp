@@ -1,5 +1,6 @@
 // Hostile and extreme input, each case a small generator: entity bombs, external entities, deep nesting,
-// a document of a gigabyte, a record of 100,000 dato, tables whose header lies about their size. Each is
+// a document of a gigabyte, a record of 100,000 dato, blanks around the root, millions of empty groups,
+// tables whose header lies about their size. Each is
 // refused with a Spanish message or handled, within bounds of memory and time measured in a child process.
 #include "outbound/outbound_run.h"
 
@@ -23,6 +24,8 @@ using reliability::measured;
 // that expanded as its text or header asks would be far outside.
 constexpr double kMegabytes = 900;
 constexpr double kSeconds = 30;
+// For input whose meaning is small whatever its size (blanks, groups without records).
+constexpr double kSmallMegabytes = 100;
 
 std::string billionLaughs()
 {
@@ -66,6 +69,17 @@ std::string manyRecords(int records)
     return wrapped(group + "</grupo_datos>");
 }
 
+// A file of `head`, `piece` written `times` times, and `tail`, written as it goes: the test process
+// itself never holds it, so the child measured starts small.
+void writeRepeated(const fs::path& file, const std::string& head, const std::string& piece, std::size_t times,
+                   const std::string& tail)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << head;
+    for (std::size_t i = 0; i < times; ++i) out << piece;
+    out << tail;
+}
+
 // A file of `size` bytes of which only the first ones are written: the rest is a hole on the disk.
 void writeSparse(const fs::path& file, const std::string& head, std::uintmax_t size)
 {
@@ -82,10 +96,13 @@ TEST(HostileInput, DocumentsAreRefusedOrReadWithinBounds)
     const std::string bomb = "El documento define entidades que crecen sin medida al expandirse y no se carga por seguridad";
     const std::string external = "El documento hace referencia a un recurso externo y no se carga por seguridad";
     const std::string limits = "El documento supera los límites del lector XML y no se carga";
+    const std::string blanks(1 << 20, ' ');
+    const std::string oneRecord = manyRecords(1);
     struct Case {
         const char* name;
         std::function<void()> write;
         std::string answer;  // the load problem, or what reading the records gave
+        double megabytes = kMegabytes;
     };
     const Case cases[] = {
         {"billion laughs", [&] { tabletest::writeFile(file, billionLaughs()); }, bomb},
@@ -109,6 +126,17 @@ TEST(HostileInput, DocumentsAreRefusedOrReadWithinBounds)
         {"a record of 100,000 dato", [&] { tabletest::writeFile(file, recordWithDatos(100'000)); },
          "1 record of 100000 dato: 0, 2, 99999, ''"},
         {"200,000 records", [&] { tabletest::writeFile(file, manyRecords(200'000)); }, "200000 records, the last 199999"},
+        // Blanks outside the root mean nothing: neither held (a gigabyte took a gigabyte) nor refused.
+        {"256 MB of blanks before the root",
+         [&] { writeRepeated(file, "<?xml version=\"1.0\"?>\n", blanks, 256, oneRecord); }, "1 record of 3 dato: 0, M, , ''", kSmallMegabytes},
+        {"256 MB of blanks after the root", [&] { writeRepeated(file, oneRecord, blanks, 256, "\n"); }, "1 record of 3 dato: 0, M, , ''",
+         kSmallMegabytes},
+        {"2,000,000 empty groups with long seq values",
+         [&] {
+             writeRepeated(file, "<SERVICIO><BLOQUE_DATOS>", "<grupo_datos seq=\"" + std::string(40, 'S') + "\"></grupo_datos>",
+                           2'000'000, oneRecord.substr(24));
+         },
+         "1 record of 3 dato: 0, M, , ''", kSmallMegabytes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +151,7 @@ TEST(HostileInput, DocumentsAreRefusedOrReadWithinBounds)
             return std::to_string(records.size()) + " records, the last " + records.back().text(0);
         });
         EXPECT_EQ(result.answer, c.answer);
-        EXPECT_LT(result.peakMegabytes, kMegabytes);
+        EXPECT_LT(result.peakMegabytes, c.megabytes);
         EXPECT_LT(result.seconds, kSeconds);
         std::cout << "[ figures ] " << c.name << ": " << static_cast<int>(result.peakMegabytes) << " MB, " << result.seconds << " s\n";
     }

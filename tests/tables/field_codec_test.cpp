@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <limits>
 
@@ -87,6 +88,26 @@ TEST(FieldCodec, EncodesEachTypeAsStored)
         const std::string stored = encoded(c.field, c.encode);
         EXPECT_EQ(stored, c.stored);
         EXPECT_EQ(decodeText(view(stored), c.field), c.readBack);
+    }
+}
+
+// Numbers are written with the digits of C's "%.*f", ties and binary fractions included.
+TEST(FieldCodec, NumbersHaveTheDigitsOfPrintf)
+{
+    const double values[] = {0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 2.675, 1.005, 123456.789, 1e-7, -1e-7, 99999.99995,
+                             4503599627370495.5, 1e15 + 0.3, 7.0, -0.0, -5.0, 123456789012345.0, 1e15, -1e16};
+    for (const int decimals : {0, 1, 2, 3, 4}) {
+        const FieldLayout field = layout('N', 30, decimals, FieldEncoding::Number);
+        for (const double value : values) {
+            SCOPED_TRACE(std::to_string(value) + " with " + std::to_string(decimals) + " decimals");
+            std::string out(30, ' ');
+            ASSERT_EQ(encodeFloat({out.data(), out.size()}, field, value), EncodeResult::Ok);
+            char expected[64];
+            const int n = std::snprintf(expected, sizeof expected, "%.*f", decimals, value == 0 ? 0.0 : value);
+            std::string text(expected, static_cast<std::size_t>(n));
+            if (text.find_first_not_of("-0.") == std::string::npos && text.front() == '-') text.erase(0, 1);
+            EXPECT_EQ(out, std::string(30 - text.size(), ' ') + text);
+        }
     }
 }
 

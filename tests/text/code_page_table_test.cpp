@@ -70,9 +70,31 @@ TEST(CodePageConversion, CharactersOutsideTheCodePageAndBrokenUtf8BecomeQuestion
         {437, "\xE2\x82\xAC", "?"},                 // the euro sign has no DOS byte
         {1252, "\xC2\x90", "\x90"},                 // an undefined byte's character writes back as the byte
         {1251, "\xC2\x90", "?"},                    // 0x90 is defined in 1251, so U+0090 has no byte there
+        // Longer texts: characters the code page holds around one it lacks and a broken sequence.
+        {1252, "a\xC3\xB1\xE2\x82\xAC\xD0\x96" "b\xC3\xA9", "a\xF1\x80?b\xE9"},
+        {1252, "\xC3\xB1\xC3x\xC3\xB1", "\xF1?x\xF1"},
+        {1250, "\xC5\x99\xC3\xA1\xE2\x82\xAC", "\xF8\xE1\x80"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fromUtf8(c.codePage, c.utf8), c.bytes) << c.codePage << " " << c.utf8;
+}
+
+TEST(CodePageConversion, LongerTextsReadAsTheirBytesOneByOne)
+{
+    for (const int codePage : {1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 437, 850}) {
+        SCOPED_TRACE(codePage);
+        std::string bytes;
+        std::string oneByOne;
+        for (int byte = 0x20; byte < 0x100; byte += 7) {
+            bytes += static_cast<char>(byte);
+            oneByOne += toUtf8(codePage, std::string(1, static_cast<char>(byte)));
+        }
+        // 1255 and 1258 join a letter and an accent after it: there the bytes read as a whole.
+        if (codePage == 1255 || codePage == 1258)
+            continue;
+        EXPECT_EQ(toUtf8(codePage, bytes), oneByOne);
+        EXPECT_EQ(fromUtf8(codePage, oneByOne), bytes);
+    }
 }
 
 TEST(CodePageConversion, UnknownCodePageReadsHighBytesAsUndefined)
