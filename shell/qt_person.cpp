@@ -1,15 +1,22 @@
 // Qt's dialogs as the window's way of asking the person.
 #include "shell/qt_person.h"
 
-#include "shell/qt_paths.h"
-
+#include "app/window_texts.h"
+#include "shell/changes_dialog.h"
 #include "shell/document_dialog.h"
+#include "shell/kept_copies_dialog.h"
+#include "shell/qt_paths.h"
+#include "shell/report_window.h"
+#include "shell/run_end_dialog.h"
+#include "shell/text_for_display.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
@@ -66,7 +73,14 @@ std::optional<std::filesystem::path> QtPerson::chooseExchangeDocument(const std:
     return toPath(dialog.selectedFiles().constFirst());
 }
 
-void QtPerson::showMessage(const QString& text, const QString& details, bool error)
+void QtPerson::prepare(QWidget& dialog) const
+{
+    dialog.setParent(dialogParent(), dialog.windowFlags());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setFont(windowFont());
+}
+
+void QtPerson::showMessage(const QString& text, const QString& details, bool error, const QString& helpPage)
 {
     qCInfo(messagesCategory).noquote() << text;
     QMessageBox box(dialogParent());
@@ -75,13 +89,22 @@ void QtPerson::showMessage(const QString& text, const QString& details, bool err
     box.setWindowTitle(title_);
     box.setFont(windowFont());
     box.setIcon(error ? QMessageBox::Critical : QMessageBox::NoIcon);
-    box.setText(text);
+    box.setText(wrappableAtSeparators(text));
     QPushButton* accept = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
     box.setDefaultButton(accept);
     box.setEscapeButton(accept);
+    QPushButton* help = nullptr;
+    if (!helpPage.isEmpty() && help_) {
+        // "Ayuda" ends the message and opens its page; F1 opens the page with the message still there.
+        help = box.addButton(fromUtf8(app::texts::help), QMessageBox::HelpRole);
+        auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &box);
+        QObject::connect(f1, &QShortcut::activated, &box, [this, helpPage] { help_(helpPage); });
+    }
     if (!details.isEmpty())
         box.setDetailedText(details);
     box.exec();
+    if (help && box.clickedButton() == help)
+        help_(helpPage);
 }
 
 void QtPerson::tell(const std::string& text, const std::string& details)
@@ -89,9 +112,84 @@ void QtPerson::tell(const std::string& text, const std::string& details)
     showMessage(QString::fromStdString(text), QString::fromStdString(details), false);
 }
 
-void QtPerson::showError(const std::string& text)
+void QtPerson::showError(const std::string& text, const std::string& helpPage)
 {
-    showMessage(QString::fromStdString(text), {}, true);
+    showMessage(QString::fromStdString(text), {}, true, QString::fromStdString(helpPage));
+}
+
+RunEndAnswer QtPerson::tellFinished(const RunEnd& end)
+{
+    qCInfo(messagesCategory).noquote() << fromUtf8(app::texts::finished);
+    if (!end.lossLine.empty())
+        qCInfo(messagesCategory).noquote() << fromUtf8(end.lossLine);
+    RunEndDialog dialog(end, title_);
+    prepare(dialog);
+    return dialog.exec() == RunEndDialog::undoAnswer ? RunEndAnswer::Undo : RunEndAnswer::Accept;
+}
+
+void QtPerson::showReport(const app::RunReportView& report)
+{
+    ReportWindow window(report);
+    prepare(window);
+    window.exec();
+}
+
+bool QtPerson::confirm(const std::string& title, const std::string& question, const std::string& yes)
+{
+    qCInfo(messagesCategory).noquote() << fromUtf8(question);
+    QMessageBox box(dialogParent());
+    box.setObjectName(QStringLiteral("Question"));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowTitle(fromUtf8(title));
+    box.setFont(windowFont());
+    box.setIcon(QMessageBox::Question);
+    box.setText(wrappableAtSeparators(fromUtf8(question)));
+    QPushButton* accept = box.addButton(fromUtf8(yes), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(fromUtf8(app::texts::cancel), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == accept;
+}
+
+ChangesAnswer QtPerson::askBeforeReplacing(const app::ChangesPreview& changes)
+{
+    qCInfo(messagesCategory).noquote() << fromUtf8(app::texts::changesQuestion);
+    ChangesDialog dialog(changes);
+    prepare(dialog);
+    const bool proceed = dialog.exec() == QDialog::Accepted;
+    return {proceed, dialog.askAgain()};
+}
+
+std::optional<std::string> QtPerson::chooseKeptCopy(const std::vector<app::KeptCopyEntry>& copies)
+{
+    KeptCopiesDialog dialog(copies);
+    prepare(dialog);
+    QObject::connect(&dialog, &KeptCopiesDialog::helpRequested, &dialog, [this] {
+        if (help_)
+            help_(QStringLiteral("deshacer.html"));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenFolder().empty())
+        return std::nullopt;
+    return dialog.chosenFolder();
+}
+
+std::optional<std::filesystem::path> QtPerson::chooseWinePrefix(const std::filesystem::path& current)
+{
+    QFileDialog dialog(dialogParent(), fromUtf8(app::texts::chooseWorkingFolderTitle));
+    dialog.setObjectName(QStringLiteral("WinePrefixDialog"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setFont(windowFont());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Carpeta:"));
+    dialog.setDirectory(toQString(current));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return toPath(dialog.selectedFiles().constFirst());
 }
 
 void QtPerson::setBusy(bool busy)

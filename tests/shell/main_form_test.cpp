@@ -227,9 +227,9 @@ void MainFormTest::outcomes_data()
     QTest::newRow("outbound no document, embedded") << true << "BImportar" << "nodocument" << "No existe archivo: {documento}" << "" << -1 << true;
     QTest::newRow("outbound no PERIODOS, embedded") << true << "BImportar" << "noperiodos" << reimport << "" << 0 << false;
     QTest::newRow("inbound error, embedded") << true << "BExportar" << "conversionerror" << ""
-                                             << "'12:3x' no es un valor entero válido." << 0 << false;
+                                             << "'12:3x' no es un valor entero válido.\n\nNo se ha cambiado ninguna tabla." << 0 << false;
     QTest::newRow("outbound unexpected error, embedded") << true << "BImportar" << "stdexception" << ""
-                                                         << "Error inesperado: disco." << 0 << false;
+                                                         << "Error inesperado: disco.\n\nNo se ha cambiado ninguna tabla." << 0 << false;
 }
 
 void MainFormTest::outcomes()
