@@ -3,6 +3,7 @@
 #include "exchange/exchange_document.h"
 #include "inbound/time_template_choice.h"
 #include "shell/dialog_template_chooser.h"
+#include "shell/help_window.h"
 #include "shell/time_template_dialog.h"
 
 #include <QApplication>
@@ -286,13 +287,13 @@ private slots:
         QVERIFY(name->toolTip().isEmpty());
     }
 
-    void f1AsksForHelpTopicThree()
+    void f1AsksForTheTemplateTopic()
     {
         auto dialog = shownDialog();
         QSignalSpy help(dialog.get(), &TPlantillas::helpRequested);
         QTest::keyClick(child<QPushButton>(dialog.get(), "BitBtnContinuar"), Qt::Key_F1);
         QCOMPARE(help.count(), 1);
-        QCOMPARE(help.at(0).at(0).toInt(), 3);
+        QCOMPARE(shell::HelpWindow::pageForContext(help.at(0).at(0).toInt()), QStringLiteral("plantillas.html"));
     }
 
     void chooserShowsTheDialogModallyAndReturnsTheTrimmedCode_data()
