@@ -3,6 +3,7 @@
 #include "exchange/exchange_document.h"
 #include "inbound/time_template_choice.h"
 #include "shell/dialog_template_chooser.h"
+#include "shell/help_topics.h"
 #include "shell/help_window.h"
 #include "shell/time_template_dialog.h"
 
@@ -342,7 +343,7 @@ private slots:
         const std::string chosen = chooser.chooseTemplate(document);
         QVERIFY(answered);
         QCOMPARE(QByteArray::fromStdString(chosen), code);
-        QCOMPARE(helpTopic, 3);
+        QCOMPARE(helpTopic, shell::templateHelpContext);
     }
 };
 
