@@ -149,6 +149,8 @@ private slots:
     void errorsSayWhatToDo();
     void errorHelpOpensItsTopic();
     void outboundRunNamesTheResultDocument();
+    void cancelledChangesInEmbeddedModeWriteTheFlagOfNoRun();
+    void workingFolderIsShownAndChosen();
 };
 
 void WindowToolsTest::initTestCase()
@@ -419,6 +421,69 @@ void WindowToolsTest::outboundRunNamesTheResultDocument()
              QStringLiteral("El documento de resultado ResultadoHorvanx.xml está en la carpeta C:\\Escuela"));
     QCOMPARE(person.ends[0].report.folder, result.parent_path());
     QVERIFY(!person.ends[0].offerUndo);
+}
+
+// Inside Horvane, "Cancelar" ends the run as one that did not complete: flag 0, the window closes, the
+// tables stay; and the end of a completed run there offers no undo.
+void WindowToolsTest::cancelledChangesInEmbeddedModeWriteTheFlagOfNoRun()
+{
+    Installed installed;
+    const QString first = installed.document("primero.xml", school(true));
+    const QString second = installed.document("segundo.xml", school(false));
+    const auto run = [&](const QString& document, bool embedded, shell::ChangesAnswer answer) {
+        ScriptedPerson person;
+        person.changesAnswer = answer;
+        person.answers.push_back(document.toStdString());
+        TMForm form(profiles::rayuela(), installed.places, {}, &person);
+        // Embedded without an automatic run: a command word that names none.
+        form.FormCreate(app::parseCommandLine(embedded ? std::vector<std::string>{"sincronizar", "1A2B"}
+                                                       : std::vector<std::string>{}));
+        form.show();
+        buttonOf(form, "BExportar")->click();
+        form.close();
+        return person;
+    };
+    run(first, false, {});
+    const auto before = everyFile(installed.places.workingDirectory);
+
+    const ScriptedPerson cancelled = run(second, true, {false, true});
+    QCOMPARE(cancelled.changesAsked, 1);
+    QVERIFY(cancelled.ends.empty());
+    QCOMPARE(installed.folder.ini(), iniWith(0));
+    QVERIFY(everyFile(installed.places.workingDirectory) == before);
+
+    const ScriptedPerson completed = run(second, true, {true, true});
+    QCOMPARE(completed.ends.size(), std::size_t{1});
+    QVERIFY2(!completed.ends[0].offerUndo, "Horvane has been told the run completed");
+    QCOMPARE(installed.folder.ini(), iniWith(1));
+}
+
+// The lower band names the working-table folder as Horvane does; "Cambiar…" takes a Wine prefix,
+// remembers it, and refuses a folder that is none.
+void WindowToolsTest::workingFolderIsShownAndChosen()
+{
+    Installed installed;
+    ScriptedPerson person;
+    TMForm form(profiles::rayuela(), installed.places, {}, &person);
+    form.FormCreate({});
+    auto* label = form.findChild<QLabel*>(QStringLiteral("LabelTablas"));
+    const QString wine = installed.folder.file(QStringLiteral("wine"));
+    QCOMPARE(plain(label->text()), QStringLiteral("Tablas de trabajo: C:\\HTEMP (Wine: %1)").arg(wine));
+
+    const std::filesystem::path other = installed.folder.file(QStringLiteral("horvane-wine")).toStdString();
+    std::filesystem::create_directories(other / "drive_c");
+    person.prefixAnswer = other;
+    buttonOf(form, "BCarpeta")->click();
+    QCOMPARE(form.places().workingDirectory, other / "drive_c" / "HTEMP");
+    QCOMPARE(shell::WindowSettings().winePrefix(), qs(other.string()));
+    QVERIFY2(plain(label->text()).contains(QStringLiteral("No existe: elija con «Cambiar…» la carpeta de Wine")),
+             qPrintable(label->text()));
+
+    person.prefixAnswer = installed.folder.dir.path().toStdString() + "/Escuela";
+    buttonOf(form, "BCarpeta")->click();
+    QCOMPARE(person.errors.size(), 1);
+    QVERIFY2(person.errors[0].contains(QLatin1String("no es una carpeta de Wine")), qPrintable(person.errors[0]));
+    QCOMPARE(form.places().workingDirectory, other / "drive_c" / "HTEMP");
 }
 
 QTEST_MAIN(WindowToolsTest)
