@@ -9,6 +9,7 @@
 #include "shell/report_window.h"
 #include "shell/run_end_dialog.h"
 #include "shell/text_for_display.h"
+#include "shell/window_settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QTimer>
 #include <QWindow>
 
@@ -60,17 +63,39 @@ std::optional<std::filesystem::path> QtPerson::chooseExchangeDocument(const std:
     // Qt's translation says "fichero"; the program says "archivo" throughout.
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre de archivo:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Archivos de tipo:"));
+    WindowSettings settings;
     if (!previous.empty()) {
         const QFileInfo earlier(toQString(previous));
         dialog.setDirectory(earlier.absolutePath());
         dialog.selectFile(earlier.fileName());
+    } else if (const QString last = settings.lastDocumentFolder(); !last.isEmpty() && QFileInfo(last).isDir()) {
+        // Where the person's documents were last time, across starts.
+        dialog.setDirectory(last);
+    } else {
+#ifdef _WIN32
+        // Started by Horvane or from the menu, the current folder is the program's own, among its help
+        // folders: the documents are where the person keeps them.
+        dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+#endif
     }
+    // The usual places beside the folders of the file system.
+    QList<QUrl> places = dialog.sidebarUrls();
+    for (const auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
+                                QStandardPaths::DownloadLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        const QUrl url = QUrl::fromLocalFile(folder);
+        if (QFileInfo(folder).isDir() && !places.contains(url))
+            places << url;
+    }
+    dialog.setSidebarUrls(places);
     // Again once shown: the dialog restores the column widths it saved last time.
     fitDetailColumns(dialog);
     QTimer::singleShot(0, &dialog, [&dialog] { fitDetailColumns(dialog); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return toPath(dialog.selectedFiles().constFirst());
+    const QString chosen = dialog.selectedFiles().constFirst();
+    settings.setLastDocumentFolder(QFileInfo(chosen).absolutePath());
+    return toPath(chosen);
 }
 
 void QtPerson::prepare(QWidget& dialog) const

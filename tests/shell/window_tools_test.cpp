@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -151,6 +152,7 @@ private slots:
     void outboundRunNamesTheResultDocument();
     void cancelledChangesInEmbeddedModeWriteTheFlagOfNoRun();
     void workingFolderIsShownAndChosen();
+    void fileDialogOpensInTheLastFolderUsed();
 };
 
 void WindowToolsTest::initTestCase()
@@ -484,6 +486,31 @@ void WindowToolsTest::workingFolderIsShownAndChosen()
     QCOMPARE(person.errors.size(), 1);
     QVERIFY2(person.errors[0].contains(QLatin1String("no es una carpeta de Wine")), qPrintable(person.errors[0]));
     QCOMPARE(form.places().workingDirectory, other / "drive_c" / "HTEMP");
+}
+
+// The folder of the last document is remembered across starts: the next window's file dialog opens there.
+void WindowToolsTest::fileDialogOpensInTheLastFolderUsed()
+{
+    Installed installed;
+    const QString school = installed.folder.file(QStringLiteral("Escuela"));
+    QDir().mkpath(school);
+    {
+        TMForm form(profiles::rayuela(), installed.places);
+        form.FormCreate({});
+        form.show();
+        pressWith(form, "BImportar",
+                  &(new ModalDriver)->then(typeFileName(school + QStringLiteral("/centro.xml"))).then(click("Aceptar")));
+    }
+    TMForm next(profiles::rayuela(), installed.places);
+    next.FormCreate({});
+    next.show();
+    QString opened;
+    pressWith(next, "BImportar", &(new ModalDriver)->then([&](QWidget* w) {
+                                     auto* dialog = qobject_cast<QFileDialog*>(w);
+                                     opened = dialog->directory().absolutePath();
+                                     dialog->reject();
+                                 }).then(click("Aceptar")));
+    QCOMPARE(opened, school);
 }
 
 QTEST_MAIN(WindowToolsTest)
