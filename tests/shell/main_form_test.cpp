@@ -121,6 +121,11 @@ void MainFormTest::windowContents()
     for (const Sample& s : samples)
         QVERIFY2(near(image.pixelColor(s.at), s.colour),
                  qPrintable(QStringLiteral("%1,%2 is %3").arg(s.at.x()).arg(s.at.y()).arg(image.pixelColor(s.at).name())));
+
+    // The right caption's letters keep clear of the window's right edge.
+    for (int x = image.width() - 8; x < image.width(); ++x)
+        for (int y = 24; y < 81; ++y)
+            QVERIFY2(image.pixelColor(x, y).lightness() > 128, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
 }
 
 void MainFormTest::commandLine_data()
@@ -341,6 +346,7 @@ void MainFormTest::help()
 
     QTest::keyClick(buttonOf(form, "BExportar"), Qt::Key_F1);
     QVERIFY(form.helpWindow()->isVisible());
+    QVERIFY2(!form.helpWindow()->frameGeometry().intersects(form.frameGeometry()), "beside the window, not over it");
     QCOMPARE(form.helpWindow()->currentPage(), QStringLiteral("ventana.html"));
     QCOMPARE(form.helpWindow()->windowTitle(), QStringLiteral("Ayuda de Tessane"));
     QVERIFY(person.told.isEmpty());
