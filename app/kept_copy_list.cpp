@@ -57,6 +57,8 @@ std::vector<KeptCopyEntry> keptCopyEntries(const Places& places)
         for (const tables::KeptTable& table : copy.tables)
             entry.tableLines.push_back(table.file + ": " + (table.rows ? rowsText(*table.rows) : table.problem));
         entry.incomplete = lacksRequiredTable(copy);
+        const std::size_t count = copy.tables.size();
+        entry.contents = std::to_string(count) + (count == 1 ? " tabla" : " tablas") + (entry.incomplete ? " — incompleta" : "");
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -13,6 +13,7 @@ struct KeptCopyEntry {
     std::string folder;                   // the folder's name, what restoreKeptCopy takes
     std::string when;                     // "14/03/2025 10:22:05"
     std::vector<std::string> tableLines;  // "PROFT.DBF: 40 filas", or why a table does not open
+    std::string contents;                 // "9 tablas", and "incompleta" when it is
     // A table that every restore needs is missing or does not open: restoring it would be refused.
     bool incomplete = false;
 };

@@ -12,6 +12,11 @@ inline constexpr std::string_view cancel = "Cancelar";
 inline constexpr std::string_view close = "Cerrar";
 inline constexpr std::string_view help = "Ayuda";
 
+// The file dialogs' labels: Qt's translation says "fichero"; the program says "archivo" throughout.
+inline constexpr std::string_view fileNameLabel = "Nombre de archivo:";
+inline constexpr std::string_view fileTypeLabel = "Archivos de tipo:";
+inline constexpr std::string_view folderNameLabel = "Carpeta:";
+
 // The end of a run.
 inline constexpr std::string_view showReport = "Ver el informe…";
 inline constexpr std::string_view showLost = "Ver lo que no ha llegado…";
@@ -37,7 +42,6 @@ inline constexpr std::string_view keptCopiesIntro =
 inline constexpr std::string_view keptCopiesNone = "Todavía no hay ninguna copia guardada: se hace una en cada importación que sustituye tablas.";
 inline constexpr std::string_view keptCopyColumnWhen = "Copia del";
 inline constexpr std::string_view keptCopyColumnContents = "Contenido";
-inline constexpr std::string_view keptCopyIncomplete = "incompleta";
 inline constexpr std::string_view restore = "Restaurar";
 inline constexpr std::string_view restoreTitle = "Restaurar las tablas";
 inline constexpr std::string_view undoTitle = "Deshacer la importación";

@@ -29,10 +29,7 @@ KeptCopiesDialog::KeptCopiesDialog(std::vector<app::KeptCopyEntry> copies, QWidg
     list_->setRootIsDecorated(true);
     for (std::size_t i = 0; i < copies_.size(); ++i) {
         const app::KeptCopyEntry& copy = copies_[i];
-        QString contents = QString::number(copy.tableLines.size()) + QStringLiteral(" tablas");
-        if (copy.incomplete)
-            contents += QStringLiteral(" — ") + fromUtf8(app::texts::keptCopyIncomplete);
-        auto* item = new QTreeWidgetItem(list_, {fromUtf8(copy.when), contents});
+        auto* item = new QTreeWidgetItem(list_, {fromUtf8(copy.when), fromUtf8(copy.contents)});
         item->setData(0, Qt::UserRole, static_cast<int>(i));
         if (copy.incomplete)
             item->setForeground(1, QColor(0xA0, 0x00, 0x00));

@@ -61,8 +61,8 @@ std::optional<std::filesystem::path> QtPerson::chooseExchangeDocument(const std:
     dialog.setNameFilter(QStringLiteral("*.xml"));
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     // Qt's translation says "fichero"; the program says "archivo" throughout.
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre de archivo:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Archivos de tipo:"));
+    dialog.setLabelText(QFileDialog::FileName, fromUtf8(app::texts::fileNameLabel));
+    dialog.setLabelText(QFileDialog::FileType, fromUtf8(app::texts::fileTypeLabel));
     WindowSettings settings;
     if (!previous.empty()) {
         const QFileInfo earlier(toQString(previous));
@@ -210,7 +210,7 @@ std::optional<std::filesystem::path> QtPerson::chooseWinePrefix(const std::files
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Carpeta:"));
+    dialog.setLabelText(QFileDialog::FileName, fromUtf8(app::texts::folderNameLabel));
     dialog.setDirectory(toQString(current));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -95,8 +95,8 @@ void ReportWindow::saveReport()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(fromUtf8(app::texts::reportFileType));
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre de archivo:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Archivos de tipo:"));
+    dialog.setLabelText(QFileDialog::FileName, fromUtf8(app::texts::fileNameLabel));
+    dialog.setLabelText(QFileDialog::FileType, fromUtf8(app::texts::fileTypeLabel));
     const QString folder = WindowSettings().lastDocumentFolder();
     dialog.setDirectory(folder.isEmpty() ? QDir::homePath() : folder);
     dialog.selectFile(fromUtf8(report_.suggestedFileName));

@@ -104,7 +104,8 @@ int main(int argc, char** argv)
     shell::TMForm form(profiles::rayuela(), places);
     form.FormCreate({});
     form.show();
-    QTest::qWaitForWindowExposed(&form);
+    if (!QTest::qWaitForWindowExposed(&form))
+        ++failures;
     const auto chooseTemplate = [](QWidget* w) {
         auto* combo = w->findChild<QComboBox*>(QStringLiteral("ComboBoxPlantilla"));
         combo->setCurrentIndex(combo->findText(QStringLiteral("4711")));

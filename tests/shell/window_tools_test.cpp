@@ -260,19 +260,30 @@ void WindowToolsTest::undoFromTheRunEndAndFromKeptCopies()
     QVERIFY(liveTables(htemp) == before);
     QCOMPARE(inbound_test::readRows(htemp / "PROFT.DBF", {"X_EMPLEADO"}).size(), std::size_t{2});
 
+    // An older copy that lost a table on the way: listed, marked, not offered for restoring.
+    const std::filesystem::path damaged = htemp / "Tablas anteriores" / "2020-01-01_08-00-00";
+    std::filesystem::create_directories(damaged);
+    std::filesystem::copy_file(htemp / "PROFT.DBF", damaged / "PROFT.DBF");
+
     // The undo kept the second run's tables as the newest copy: restore it from "Copias anteriores".
     QStringList listed;
-    bool restoreEnabled = false;
+    bool restoreEnabled = false, incompleteRestorable = true;
     pressWith(form, "BCopias", &(new ModalDriver)->then([&](QWidget* w) {
             auto* list = child<QTreeWidget>(w, "KeptCopyList");
             for (int i = 0; i < list->topLevelItemCount(); ++i)
                 listed << list->topLevelItem(i)->text(0) + QStringLiteral(" | ") + list->topLevelItem(i)->text(1);
+            list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+            incompleteRestorable = child(w, "Restore")->isEnabled();
+            list->setCurrentItem(list->topLevelItem(0));
             restoreEnabled = child(w, "Restore")->isEnabled();
             child(w, "Restore")->click();
         })
         .then(click("Restaurar"))
         .then(click("CloseReport")));
-    QCOMPARE(listed.size(), 2);  // the first run's empty folder kept nothing; the second run's tables, the undo's
+    // The first run's empty folder kept nothing: the second run's tables, the undo's, the damaged one.
+    QCOMPARE(listed.size(), 3);
+    QCOMPARE(listed[2], QStringLiteral("01/01/2020 08:00:00 | 1 tabla — incompleta"));
+    QVERIFY(!incompleteRestorable);
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d \\| 9 tablas$")).match(listed[0]).hasMatch(),
              qPrintable(listed.join("; ")));
     QVERIFY(restoreEnabled);
