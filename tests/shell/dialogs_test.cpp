@@ -41,7 +41,7 @@ SeenDialog look(QWidget* w)
     seen.title = w->windowTitle();
     seen.busyCursor = QApplication::overrideCursor() != nullptr;
     if (auto* box = qobject_cast<QMessageBox*>(w)) {
-        seen.text = box->text().remove(QChar(0x200B));  // the break points of long paths
+        seen.text = box->text().remove(QChar(0x200B)).remove(QChar(0x2060));  // break marks of long paths
         seen.detailed = box->detailedText();
         seen.icon = box->icon();
         for (QAbstractButton* b : box->buttons()) {
@@ -56,7 +56,7 @@ SeenDialog look(QWidget* w)
         QStringList lines;
         for (const char* name : {"RunEndMessage", "RunEndLoss", "RunEndPlace"})
             if (auto* label = w->findChild<QLabel*>(QLatin1String(name)))
-                lines << label->text().remove(QChar(0x200B));
+                lines << label->text().remove(QChar(0x200B)).remove(QChar(0x2060));
         seen.text = lines.join(QLatin1Char('\n'));
         for (QPushButton* b : w->findChildren<QPushButton*>())
             seen.buttons << b->text();

@@ -35,7 +35,7 @@ using namespace window_test;
 
 namespace {
 
-QString plain(QString text) { return text.remove(QChar(0x200B)); }
+QString plain(QString text) { return text.remove(QChar(0x200B)).remove(QChar(0x2060)); }
 
 template <class W = QPushButton>
 W* child(QWidget* w, const char* name)
