@@ -48,6 +48,47 @@ std::string reportFileName(const std::filesystem::path& document)
     return "Informe de " + messages::displayPath(document.stem()) + ".txt";
 }
 
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t end = text.find('\n', from);
+        lines.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        from = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<ReportSection> reportSections(const report::RunReport& report, const ConversionResult& result,
+                                          const std::string& lossLine)
+{
+    std::vector<ReportSection> sections;
+    if (!lossLine.empty())
+        sections.push_back({lossLine, {}, true, false});
+    for (const report::Block block : {report::Block::Lost, report::Block::Notice}) {
+        for (const report::CauseInfo& info : report::causeCatalogue()) {
+            const std::size_t count = report.count(info.cause);
+            if (info.block != block || count == 0)
+                continue;
+            ReportSection cause{std::string(info.title) + " (" + std::to_string(count) + ")", {}, block == report::Block::Lost,
+                                false};
+            for (const report::Finding& finding : report.findings)
+                if (finding.cause == info.cause)
+                    cause.lines.push_back(report::describeFinding(finding));
+            sections.push_back(std::move(cause));
+        }
+    }
+    sections.push_back({result.message, linesOf(result.summary), false, true});
+    if (!result.closingLines.empty())
+        sections.push_back({{}, linesOf(result.closingLines), false, true});
+    return sections;
+}
+
 std::string reportFileText(const ConversionResult& result) { return result.message + "\n" + result.report; }
 
 }  // namespace app

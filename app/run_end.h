@@ -32,14 +32,25 @@ std::string reportFileText(const ConversionResult& result);
 // The name "Guardar el informe…" offers: "Informe de centro.txt" for the document centro.xml.
 std::string reportFileName(const std::filesystem::path& document);
 
-// The report for the window: the same text, with the lost records, which the file lists with the other
-// causes, first and apart.
+// A part of the report as the window shows it: a heading and its lines.
+struct ReportSection {
+    std::string heading;
+    std::vector<std::string> lines;
+    bool lost = false;          // data that did not arrive: marked
+    bool preformatted = false;  // lines of the report's own text, shown as they are
+};
+
+// The report for the window: what did not arrive first and marked, then the notices, then the rows per
+// table and the counts, then the kept copy; saved and copied as `text`, the command line's report.
 struct RunReportView {
     std::string text;                    // reportFileText
-    std::string lostHeading;             // "2 datos no han llegado a Horvane: …"; empty when none
-    std::vector<std::string> lostLines;  // every lost record
+    std::vector<ReportSection> sections;  // empty: `text` is shown as it is
     std::filesystem::path folder;        // "Abrir la carpeta": the tables', or the result document's
     std::string suggestedFileName;       // for "Guardar el informe…"
 };
+
+// The sections of a finished run's report: `lossLine` heads the lost records.
+std::vector<ReportSection> reportSections(const report::RunReport& report, const ConversionResult& result,
+                                          const std::string& lossLine);
 
 }  // namespace app

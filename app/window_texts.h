@@ -32,7 +32,6 @@ inline constexpr std::string_view reportFileType = "Texto (*.txt)";
 inline constexpr std::string_view reportSavedAs = "Informe guardado en ";
 inline constexpr std::string_view reportNotSaved = "No se ha podido guardar el informe en ";
 inline constexpr std::string_view reportCopied = "Informe copiado; puede pegarlo en un correo o en un documento.";
-inline constexpr std::string_view restOfReport = "El informe completo";
 
 // Undo.
 inline constexpr std::string_view keptCopies = "Copias anteriores";

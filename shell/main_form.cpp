@@ -276,8 +276,8 @@ void TMForm::inboundFinished(const app::ConversionResult& result, const inbound:
 {
     RunEnd end;
     end.lossLine = app::lossLine(report, app::toHorvane);
-    end.report = {app::reportFileText(result), end.lossLine, result.lostLines, places_.workingDirectory,
-                  app::reportFileName(ArchivoXML)};
+    end.report = {app::reportFileText(result), app::reportSections(report, result, end.lossLine),
+                  places_.workingDirectory, app::reportFileName(ArchivoXML)};
     // Embedded, Horvane has been told the run completed: undo is the stand-alone window's.
     const std::string kept = report.backupFolder.empty() ? std::string()
                                                           : text::utf8Path(text::pathFromUtf8(report.backupFolder).filename());
@@ -294,7 +294,7 @@ void TMForm::outboundFinished(const app::ConversionResult& result, const outboun
     end.lossLine = app::lossLine(report, app::toResultDocument);
     if (!report.resultFile.empty())
         end.placeLine = app::resultDocumentLine(report.resultFile, places_);
-    end.report = {app::reportFileText(result), end.lossLine, result.lostLines,
+    end.report = {app::reportFileText(result), app::reportSections(report, result, end.lossLine),
                   report.resultFile.empty() ? places_.workingDirectory : report.resultFile.parent_path(),
                   app::reportFileName(ArchivoXML)};
     person_->tellFinished(end);
@@ -397,7 +397,7 @@ void TMForm::restoreCopy(const std::string& folder, const std::string& question,
         showFailure(result.message, true);
         return;
     }
-    person_->showReport({result.report, {}, {}, places_.workingDirectory, app::reportFileName("restaurar")});
+    person_->showReport({result.report, {}, places_.workingDirectory, app::reportFileName("restaurar")});
 }
 
 void TMForm::BCopiasClick()

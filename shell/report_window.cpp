@@ -26,15 +26,35 @@ namespace {
 
 QString html(const app::RunReportView& report)
 {
-    QString text;
-    if (!report.lostHeading.empty()) {
-        text += QStringLiteral("<h3 style=\"color:#a00000\">⚠ %1</h3><ul>").arg(fromUtf8(report.lostHeading).toHtmlEscaped());
-        for (const std::string& line : report.lostLines)
-            text += QStringLiteral("<li>%1</li>").arg(fromUtf8(line).toHtmlEscaped());
-        text += QStringLiteral("</ul><h3>%1</h3>").arg(fromUtf8(app::texts::restOfReport).toHtmlEscaped());
-    }
     // Preformatted, so the report's indentation reads as in the file, but wrapped to the window.
-    text += QStringLiteral("<pre style=\"white-space: pre-wrap\">%1</pre>").arg(fromUtf8(report.text).toHtmlEscaped());
+    const auto pre = [](const QString& text) {
+        return QStringLiteral("<pre style=\"white-space: pre-wrap\">%1</pre>").arg(text.toHtmlEscaped());
+    };
+    if (report.sections.empty())
+        return pre(fromUtf8(report.text));
+    QString text;
+    bool first = true;
+    for (const app::ReportSection& section : report.sections) {
+        const QString heading = fromUtf8(section.heading).toHtmlEscaped();
+        if (section.lost && first)
+            text += QStringLiteral("<h3 style=\"color:#a00000\">⚠ %1</h3>").arg(heading);
+        else if (section.lost)
+            text += QStringLiteral("<h4 style=\"color:#a00000\">%1</h4>").arg(heading);
+        else if (!heading.isEmpty())
+            text += QStringLiteral("<h4>%1</h4>").arg(heading);
+        first = false;
+        QStringList lines;
+        for (const std::string& line : section.lines)
+            lines << fromUtf8(line);
+        if (section.preformatted) {
+            text += pre(lines.join(QLatin1Char('\n')));
+        } else if (!lines.isEmpty()) {
+            text += QStringLiteral("<ul>");
+            for (const QString& line : lines)
+                text += QStringLiteral("<li>%1</li>").arg(line.toHtmlEscaped());
+            text += QStringLiteral("</ul>");
+        }
+    }
     return text;
 }
 

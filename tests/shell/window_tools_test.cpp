@@ -213,7 +213,12 @@ void WindowToolsTest::sampleRunShowsLossAndSavesTheCommandLineReport()
     QCOMPARE(loss, expectedLoss);
     QVERIFY(warningIcon);
     QVERIFY(!undoOffered);
+    // What did not arrive first and marked, then the notices, then the rows per table.
     QVERIFY2(reportText.startsWith(QStringLiteral("⚠ ") + expectedLoss.chopped(1)), qPrintable(reportText.left(200)));
+    const qsizetype lostRecord = reportText.indexOf(QStringLiteral("MATERIAS, registro 94, «Ámbito Lingüístico y Social»"));
+    const qsizetype notice = reportText.indexOf(QStringLiteral("Materias con el mismo nombre que una anterior (comparten su fila) (42)"));
+    const qsizetype rows = reportText.indexOf(QStringLiteral("Filas escritas por tabla:"));
+    QVERIFY2(0 < lostRecord && lostRecord < notice && notice < rows, qPrintable(reportText.left(600)));
     QCOMPARE(status, QStringLiteral("Informe guardado en ") + saved);
     QCOMPARE(form.resultFlag(), 1);
     QCOMPARE(reportSize, QSize(900, 640));
