@@ -49,13 +49,18 @@ public:
         person_.setBusy(false);
         chosen_ = chooser_->chooseTemplate(offered);
         person_.setBusy(true);
+        asked_ = true;
         return chosen_;
     }
+
+    // The person has chosen in this run (for the preview of the changes, say).
+    bool asked() const { return asked_; }
 
 private:
     inbound::TemplateChooser* chooser_;
     Person& person_;
     std::string& chosen_;
+    bool asked_ = false;
 };
 
 // The template the person chose for the preview, given again to the run itself without asking twice.
@@ -346,12 +351,11 @@ void TMForm::BExportarClick()
         }
         const auto chooser = conversions_.templateChooser ? conversions_.templateChooser(this) : nullptr;
         WindowTemplateChooser windowChooser(chooser.get(), *person_, PlantillaElegida);
-        PlantillaElegida.clear();
         if (!goAheadAfterPreview(request, windowChooser))
             return;
         // Chosen for the preview already: the run takes that template without a second dialog.
         ChosenTemplate chosenBefore(PlantillaElegida);
-        request.chooser = PlantillaElegida.empty() ? static_cast<inbound::TemplateChooser*>(&windowChooser) : &chosenBefore;
+        request.chooser = windowChooser.asked() ? static_cast<inbound::TemplateChooser*>(&chosenBefore) : &windowChooser;
         inbound::InboundReport report;
         const auto run = [&](const inbound::InboundRequest& inboundRequest) {
             inbound::InboundResult result = conversions_.inbound(inboundRequest);

@@ -92,11 +92,18 @@ ModalDriver::Step click(const char* button, QString* seen = nullptr)
 }
 
 // A small school: two teachers, one template, so no template dialog.
-std::string school(bool withSecondTeacher)
+std::string school(bool withSecondTeacher, bool twoTemplates = false)
 {
     std::vector<inbound_test::Values> teachers{{"E1", "2001", "", "Ana", "Bel", "Cruz"}};
     if (withSecondTeacher)
         teachers.push_back({"E2", "2002", "", "Luis", "Gil", "Paz"});
+    if (twoTemplates)
+        return inbound_test::exchangeXml({
+            {"EMPLEADOS", teachers},
+            {"JORNADAS_ESCOLARES",
+             {{"J1", "Jornada de mañana", "01/09/2024", "30/06/2025"}, {"J2", "Jornada de tarde", "16/09/2024", "20/06/2025"}}},
+            {"TRAMOS_HORARIOS", {{"T1", "1ª", "510", "565", "J1"}, {"T2", "1ª tarde", "960", "1015", "J2"}}},
+        });
     return inbound_test::exchangeXml({
         {"MATERIAS", {{"1", "M1", "Lengua"}, {"1", "M2", "Matemáticas"}}},
         {"EMPLEADOS", teachers},
@@ -146,6 +153,7 @@ private slots:
     void sampleRunShowsLossAndSavesTheCommandLineReport();
     void undoFromTheRunEndAndFromKeptCopies();
     void changesAreAskedBeforeReplacing();
+    void templateIsChosenOnceWithTheQuestion();
     void errorsSayWhatToDo_data();
     void errorsSayWhatToDo();
     void errorHelpOpensItsTopic();
@@ -332,6 +340,30 @@ void WindowToolsTest::changesAreAskedBeforeReplacing()
 
     pressWith(form, "BExportar", &(new ModalDriver)->then(typeFileName(first)).then(click("Accept")));
     QCOMPARE(inbound_test::readRows(htemp / "PROFT.DBF", {"X_EMPLEADO"}).size(), std::size_t{2});
+}
+
+// With two templates the person chooses once: the preview asks, the run takes the same choice.
+void WindowToolsTest::templateIsChosenOnceWithTheQuestion()
+{
+    Installed installed;
+    const QString first = installed.document("primero.xml", school(true, true));
+    const QString second = installed.document("segundo.xml", school(false, true));
+    TMForm form(profiles::rayuela(), installed.places);
+    form.FormCreate({});
+    form.show();
+    const auto chooseAfternoon = [](QWidget* w) {
+        w->findChild<QComboBox*>(QStringLiteral("ComboBoxPlantilla"))->setCurrentIndex(1);
+        child(w, "BitBtnContinuar")->click();
+    };
+    pressWith(form, "BExportar", &(new ModalDriver)->then(typeFileName(first)).then(chooseAfternoon).then(click("Accept")));
+    // A second template dialog after "Continuar" would come unasked and fail the driver.
+    pressWith(form, "BExportar",
+              &(new ModalDriver)->then(typeFileName(second)).then(chooseAfternoon).then(click("Proceed")).then(click("Accept")));
+    QCOMPARE(form.plantillaElegida(), std::string("J2"));
+    const auto periodos = inbound_test::readRows(installed.places.workingDirectory / "PERIODOS.DBF", {"CJORNADA"});
+    QCOMPARE(periodos.size(), std::size_t{1});
+    QCOMPARE(qs(periodos[0][0]), QStringLiteral("J2"));
+    QCOMPARE(inbound_test::readRows(installed.places.workingDirectory / "PROFT.DBF", {"X_EMPLEADO"}).size(), std::size_t{1});
 }
 
 void WindowToolsTest::errorsSayWhatToDo_data()
