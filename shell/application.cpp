@@ -4,6 +4,8 @@
 #include "app/command_line.h"
 #include "app/places.h"
 #include "shell/main_form.h"
+#include "shell/qt_paths.h"
+#include "shell/window_settings.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -36,9 +38,17 @@ int runApplication(QApplication& app, const profiles::Profile& profile, const st
     // the main window is no top-level window, and an open help window must not keep the program alive.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    TMForm form(profile, app::placesFor(profile));
+    const app::CommandLine commandLine = app::parseCommandLine(arguments);
+    app::Places places = app::placesFor(profile);
+#ifndef _WIN32
+    // The Wine prefix the person chose in the stand-alone window; inside Horvane the tables are always
+    // those of the Horvane that started us, C:\HTEMP of its prefix.
+    if (const QString prefix = WindowSettings().winePrefix(); !prefix.isEmpty() && !commandLine.embedded())
+        places.workingDirectory = toPath(prefix) / "drive_c" / "HTEMP";
+#endif
+    TMForm form(profile, places);
     QObject::connect(&form, &TMForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    form.FormCreate(app::parseCommandLine(arguments));
+    form.FormCreate(commandLine);
     form.show();
     return QApplication::exec();
 }

@@ -3,8 +3,10 @@
 
 namespace shell {
 
-// Every control of the main window and of the time-template dialog carries this context: the page
-// about the window and its buttons.
+// Every control of the main window carries this context: the page about the window and its buttons.
 constexpr int windowHelpContext = 3;
+
+// The time-template dialog's controls: the page "La plantilla horaria", which describes the dialog.
+constexpr int templateHelpContext = 4;
 
 }  // namespace shell

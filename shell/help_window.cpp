@@ -93,7 +93,11 @@ QString HelpWindow::contentsPage() { return QStringLiteral("indice.html"); }
 
 QString HelpWindow::pageForContext(int context)
 {
-    return context == windowHelpContext ? QStringLiteral("ventana.html") : contentsPage();
+    if (context == windowHelpContext)
+        return QStringLiteral("ventana.html");
+    if (context == templateHelpContext)
+        return QStringLiteral("plantillas.html");
+    return contentsPage();
 }
 
 QRect HelpWindow::placeBeside(const QRect& avoid, const QRect& screen, const QSize& preferred)

@@ -41,6 +41,9 @@ public:
     // band left, right, above or below it, the size cut to fit that band.
     static QRect placeBeside(const QRect& avoid, const QRect& screen, const QSize& preferred);
 
+    // A page by its file name, with a section after "#" when given ("mensajes.html#en-uso").
+    void showPage(const QString& page);
+
     // The file name of the page shown, such as "indice.html".
     QString currentPage() const;
     HelpBrowser* browser() const { return browser_; }
@@ -49,8 +52,6 @@ public:
     static QString pageForContext(int context);
 
 private:
-    void showPage(const QString& page);
-
     HelpBrowser* browser_;
 };
 

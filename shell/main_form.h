@@ -52,6 +52,7 @@ public:
     std::int32_t resultFlag() const { return resultFlag_; }
     bool embeddedMode() const { return embedded_; }
     bool insideHost() const { return host_ != nullptr; }
+    const app::Places& places() const { return places_; }
     // Created on first use.
     HelpWindow* helpWindow();
 
@@ -59,6 +60,10 @@ public slots:
     void BExportarClick();
     void BImportarClick();
     void Button1Click();
+    // "Copias anteriores": a kept copy chosen, confirmed and restored, then its report.
+    void BCopiasClick();
+    // "Cambiar…" (Linux, stand-alone): the Wine prefix whose C:\HTEMP holds the working tables.
+    void BCarpetaClick();
     // Help for a context number, as F1 asks for context 3.
     void showHelpTopic(int context);
 
@@ -80,9 +85,22 @@ private:
     void guarded(Body&& body);
     std::filesystem::path askForDocument(DocumentUse use);
     void documentMissing(const std::string& message);
-    // The run's outcome as dialogs and the result flag.
-    void showOutcome(const app::ConversionResult& result);
-    void finished(const std::string& report);
+    // The run's outcome as dialogs and the result flag; `finished` tells what a completed run did.
+    void showOutcome(const app::ConversionResult& result, const std::function<void()>& finished);
+    // "Proceso finalizado" after an inbound run, with its losses and "Deshacer"; after an outbound run,
+    // with the result document's place.
+    void inboundFinished(const app::ConversionResult& result, const inbound::InboundReport& report);
+    void outboundFinished(const app::ConversionResult& result, const outbound::OutboundReport& report);
+    void closeAfterFinished();
+    // An error with what to do next; `tablesUnchanged` when the run stopped before touching a table.
+    void showFailure(const std::string& message, bool tablesUnchanged);
+    // Asks, then puts back the kept copy `folder` and shows the report.
+    void restoreCopy(const std::string& folder, const std::string& question, const std::string& title);
+    // What the document changes, asked before a run that would change or remove rows: false when the
+    // person cancelled (the run ends there, nothing changed).
+    bool goAheadAfterPreview(app::ConversionRequest& request, inbound::TemplateChooser& chooser);
+    void showWorkingFolder();
+    void placeHelp();
     void closeIfHostGone();
 
     const profiles::Profile& profile_;
@@ -114,6 +132,10 @@ private:
     QPushButton* BImportar;
     QPushButton* Button1;
     QPushButton* BClose;
+    // Added in the lower band: the kept copies (stand-alone), the working-table folder and its choice.
+    QPushButton* BCopias;
+    QLabel* LabelTablas;
+    QPushButton* BCarpeta;
 };
 
 }  // namespace shell

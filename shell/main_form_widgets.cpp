@@ -1,7 +1,10 @@
 // The main window's controls: positions and sizes in pixels, fonts by pixel size so that the fixed
 // layout holds at any screen resolution.
+#include "app/person_paths.h"
+#include "app/window_texts.h"
 #include "shell/gradient_panel.h"
 #include "shell/main_form.h"
+#include "shell/text_for_display.h"
 #include "shell/window_fonts.h"
 
 #include <QApplication>
@@ -63,6 +66,8 @@ void TMForm::buildWidgets()
     Draw3D3->setObjectName(QStringLiteral("Draw3D3"));
     Draw3D3->setGeometry(316, 0, 317, 169);
     Label4 = panelLabel(QStringLiteral("Label4"), profile_.outboundLabel, QRect(8, 24, 305, 57), Draw3D3);
+    // The panel runs one pixel past the window's edge; the text keeps clear of it as the left one does.
+    Label4->setContentsMargins(0, 0, 12, 0);
     BImportar = button(QStringLiteral("BImportar"), QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton,
                        QRect(96, 120, 89, 25), Draw3D3);
 
@@ -83,10 +88,40 @@ void TMForm::buildWidgets()
     Label1->move(8, 72);
     Label1->adjustSize();
 
+    // Beside "F1 Ayuda" and right of "Salir", where the band is empty: the fixed controls stay where they are.
+    BCopias = button(QStringLiteral("BCopias"), fromUtf8(app::texts::keptCopies), QStyle::SP_CustomBase,
+                     QRect(130, 40, 118, 25), Draw3D1);
+    LabelTablas = new QLabel(Draw3D1);
+    LabelTablas->setObjectName(QStringLiteral("LabelTablas"));
+    LabelTablas->setWordWrap(true);
+    LabelTablas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelTablas->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LabelTablas->setGeometry(360, 6, 264, 52);
+    BCarpeta = button(QStringLiteral("BCarpeta"), fromUtf8(app::texts::chooseWorkingFolder), QStyle::SP_CustomBase,
+                      QRect(535, 62, 89, 25), Draw3D1);
+#ifdef _WIN32
+    // On Windows the working tables are always C:\HTEMP, where Horvane keeps them.
+    BCarpeta->hide();
+#endif
+    showWorkingFolder();
+
+    connect(BCopias, &QPushButton::clicked, this, &TMForm::BCopiasClick);
+    connect(BCarpeta, &QPushButton::clicked, this, &TMForm::BCarpetaClick);
     connect(BExportar, &QPushButton::clicked, this, &TMForm::BExportarClick);
     connect(BImportar, &QPushButton::clicked, this, &TMForm::BImportarClick);
     connect(Button1, &QPushButton::clicked, this, &TMForm::Button1Click);
     connect(BClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TMForm::showWorkingFolder()
+{
+    const QString line = fromUtf8(app::workingFolderLine(places_, !BCarpeta->isHidden()));
+    LabelTablas->setText(wrappableAtSeparators(line));
+    LabelTablas->setToolTip(line);
+    std::error_code ec;
+    QPalette palette = LabelTablas->palette();
+    palette.setColor(QPalette::WindowText, std::filesystem::is_directory(places_.workingDirectory, ec) ? Qt::black : Qt::darkRed);
+    LabelTablas->setPalette(palette);
 }
 
 }  // namespace shell

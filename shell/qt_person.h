@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace shell {
 
 // Off unless QT_LOGGING_RULES="tessaro.messages.info=true": then every message text also goes to
@@ -24,18 +26,30 @@ public:
     std::optional<std::filesystem::path> chooseExchangeDocument(const std::filesystem::path& previous,
                                                                 DocumentUse use) override;
     void tell(const std::string& text, const std::string& details = {}) override;
-    void showError(const std::string& text) override;
+    void showError(const std::string& text, const std::string& helpPage = {}) override;
     void setBusy(bool busy) override;
+    RunEndAnswer tellFinished(const RunEnd& end) override;
+    void showReport(const app::RunReportView& report) override;
+    bool confirm(const std::string& title, const std::string& question, const std::string& yes) override;
+    ChangesAnswer askBeforeReplacing(const app::ChangesPreview& changes) override;
+    std::optional<std::string> chooseKeptCopy(const std::vector<app::KeptCopyEntry>& copies) override;
+    std::optional<std::filesystem::path> chooseWinePrefix(const std::filesystem::path& current) override;
+
+    // Opens a help page ("mensajes.html#en-uso") while a dialog of the person's is open.
+    void setHelpHandler(std::function<void(const QString& page)> handler) { help_ = std::move(handler); }
 
 private:
     QWidget* dialogParent() const;
     // The window's font, so that dialogs and messages read like the window itself.
     QFont windowFont() const;
-    void showMessage(const QString& text, const QString& details, bool error);
+    void showMessage(const QString& text, const QString& details, bool error, const QString& helpPage = {});
+    // Window-modal where the window is a top-level one, application-modal inside a host; the window's font.
+    void prepare(QWidget& dialog) const;
 
     QPointer<QWidget> owner_;
     QString title_;
     bool busy_ = false;
+    std::function<void(const QString& page)> help_;
 };
 
 }  // namespace shell

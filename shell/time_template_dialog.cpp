@@ -211,10 +211,10 @@ void TPlantillas::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // Every control of the dialog leads to the same help topic.
+    // Every control of the dialog leads to the page about choosing the template.
     if (event->key() == Qt::Key_F1) {
         event->accept();
-        emit helpRequested(windowHelpContext);
+        emit helpRequested(templateHelpContext);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Pictures of the window's dialogs for the documentation: the file dialog, and "Plantillas Horarias"
-# with a long template name and the help opened with F1 beside it.
+# Pictures of the window's dialogs for the documentation: the file dialog, "Plantillas Horarias"
+# with a long template name and the help opened with F1 beside it, and the dialogs around the runs.
 # Usage: xvfb-run -a -s "-screen 0 1024x768x24" tests/gui/take_dialog_screenshots.sh BUILD_DIR OUTPUT_DIR
 set -euo pipefail
-build=$1 out=$2
+mkdir -p "$2"
+build=$(cd "$1" && pwd) out=$(cd "$2" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 pid=""
@@ -49,3 +50,9 @@ wait_for '^Ayuda de Tessaro$' >/dev/null
 sleep 1
 import -window root "$out/template-dialog-with-help.png"
 import -window "$templates" "$out/template-dialog.png"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+
+# The dialogs around the runs, pictured by the real window's flows on the sample school.
+"$build/tests/gui/window_gallery" -platform xcb "$root/examples" "$build/shell/NIVELEX.DBF" "$root/examples/SOLUC.DBF" "$out"

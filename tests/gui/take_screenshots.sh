@@ -5,7 +5,7 @@ set -euo pipefail
 build=$1 out=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out" "$work/runtime"
+mkdir -p "$out" "$work/runtime" "$work/wine/drive_c/HTEMP"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" WINEPREFIX="$work/wine"
 

@@ -3,6 +3,7 @@
 #include "modal_driver.h"
 #include "shell/application.h"
 #include "shell/qt_person.h"
+#include "shell/run_end_dialog.h"
 #include "window_test_support.h"
 
 #include "inbound_fixture.h"
@@ -11,9 +12,11 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <set>
@@ -38,7 +41,7 @@ SeenDialog look(QWidget* w)
     seen.title = w->windowTitle();
     seen.busyCursor = QApplication::overrideCursor() != nullptr;
     if (auto* box = qobject_cast<QMessageBox*>(w)) {
-        seen.text = box->text();
+        seen.text = box->text().remove(QChar(0x200B)).remove(QChar(0x2060));  // break marks of long paths
         seen.detailed = box->detailedText();
         seen.icon = box->icon();
         for (QAbstractButton* b : box->buttons()) {
@@ -47,6 +50,16 @@ SeenDialog look(QWidget* w)
             else
                 seen.buttons << b->text();
         }
+    }
+    if (qobject_cast<shell::RunEndDialog*>(w)) {
+        // The end of a run: its lines, and its buttons in order.
+        QStringList lines;
+        for (const char* name : {"RunEndMessage", "RunEndLoss", "RunEndPlace"})
+            if (auto* label = w->findChild<QLabel*>(QLatin1String(name)))
+                lines << label->text().remove(QChar(0x200B)).remove(QChar(0x2060));
+        seen.text = lines.join(QLatin1Char('\n'));
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            seen.buttons << b->text();
     }
     return seen;
 }
@@ -57,6 +70,8 @@ ModalDriver::Step acceptMessage(SeenDialog& seen)
         seen = look(w);
         if (auto* box = qobject_cast<QMessageBox*>(w))
             box->defaultButton()->click();
+        else if (auto* accept = w->findChild<QPushButton*>(QStringLiteral("Accept")))
+            accept->click();
     };
 }
 
@@ -213,10 +228,10 @@ void DialogsTest::errorDialog()
     buttonOf(form, "BExportar")->click();
     QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
 
-    QCOMPARE(error.text, QStringLiteral("'12:3x' no es un valor entero válido."));
+    QCOMPARE(error.text, QStringLiteral("'12:3x' no es un valor entero válido.\n\nNo se ha cambiado ninguna tabla."));
     QCOMPARE(error.title, QStringLiteral("Tessaro"));
     QCOMPARE(error.icon, QMessageBox::Critical);
-    QCOMPARE(error.buttons, QStringList{"Aceptar"});
+    QCOMPARE(error.buttons, (QStringList{"Aceptar", "Ayuda"}));
     QVERIFY2(!error.busyCursor, "the cursor is back to the default when the error shows");
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(form.resultFlag(), 0);
@@ -264,7 +279,7 @@ void DialogsTest::messageDetails()
 }
 
 // The real inbound run behind the button: the document typed into Qt's file dialog becomes the
-// working tables, and "Proceso finalizado" carries the run report as its details.
+// working tables, and the end of the run counts what did not arrive, with the whole report behind it.
 void DialogsTest::realInboundRun()
 {
     ProgramFolder folder;
@@ -272,7 +287,7 @@ void DialogsTest::realInboundRun()
     std::filesystem::create_directories(places.workingDirectory);
     inbound_test::writeLevelTable(places.levelTable, {});
     const QString school = folder.file("escuela.xml");
-    // 23 subjects of a course without groups: the details show 20 of them and the count of the rest.
+    // 22 subjects of a course without groups and a record too short to convert.
     std::vector<inbound_test::Values> subjects{{"1", "M1", "Lengua"}, {"1"}};
     for (int i = 3; i <= 23; ++i)
         subjects.push_back({"1", "M" + std::to_string(i), "Materia " + std::to_string(i)});
@@ -284,22 +299,33 @@ void DialogsTest::realInboundRun()
     form.FormCreate({});
     form.show();
     SeenDialog message;
+    QString report;
     ModalDriver driver;
-    driver.then(typeFileName(school)).then(acceptMessage(message));
+    driver.then(typeFileName(school))
+        .then([&](QWidget* w) {
+            message = look(w);
+            w->findChild<QPushButton*>(QStringLiteral("ShowReport"))->click();
+            w->findChild<QPushButton*>(QStringLiteral("Accept"))->click();
+        })
+        .then([&](QWidget* w) {
+            report = w->findChild<QTextBrowser*>(QStringLiteral("ReportText"))->toPlainText();
+            qobject_cast<QDialog*>(w)->reject();
+        });
     buttonOf(form, "BExportar")->click();
     QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
 
-    QCOMPARE(message.text, QStringLiteral("Proceso finalizado"));
+    QCOMPARE(message.text, QStringLiteral("Proceso finalizado\n29 datos no han llegado a Horvane: grupos de datos que el "
+                                          "documento no trae; registros con datos pero con menos de 2 valores, no convertidos; materias cuyo curso no tiene "
+                                          "grupos (sin oferta en ASIGT)."));
     QCOMPARE(message.title, QStringLiteral("Tessaro"));
-    const QString& details = message.detailed;
-    QVERIFY2(details.startsWith(QLatin1String("Filas escritas por tabla:\n  ASIGNOMT: 22 filas\n")), qPrintable(details));
-    for (const char* line : {"Datos que no han llegado a Horvane:\n",
+    QCOMPARE(message.buttons, (QStringList{QStringLiteral("Ver lo que no ha llegado…"), "Aceptar"}));
+    for (const char* line : {"Proceso finalizado\nFilas escritas por tabla:\n  ASIGNOMT: 22 filas\n",
+                             "Datos que no han llegado a Horvane:\n",
                              "  Registros con datos pero con menos de 2 valores, no convertidos: 1\n",
                              "  Materias cuyo curso no tiene grupos (sin oferta en ASIGT): 22\n",
                              "MATERIAS, registro 2, «1»: tiene menos de 2 datos y no se convierte\n",
-                             "MATERIAS, registro 21, «Materia 21»: el curso «1» no tiene grupos\n  ... y 2 más\n"})
-        QVERIFY2(details.contains(QString::fromUtf8(line)), line);
-    QVERIFY(!details.contains(QLatin1String("Materia 22")));
+                             "MATERIAS, registro 23, «Materia 23»: el curso «1» no tiene grupos\n"})
+        QVERIFY2(report.contains(QString::fromUtf8(line)), line);
     QCOMPARE(form.resultFlag(), 1);
     auto asignomt = tables::DbfTable::open(places.workingDirectory / "ASIGNOMT.DBF", tables::OpenMode::Shared);
     QCOMPARE(asignomt.count(), std::size_t{22});
@@ -360,7 +386,7 @@ void DialogsTest::inboundRunWithTwoTemplates()
 
     QCOMPARE(title, QStringLiteral("Plantillas Horarias"));
     QCOMPARE(offered, (QStringList{"J1", "J2"}));
-    QCOMPARE(message.text, QStringLiteral("Proceso finalizado"));
+    QVERIFY2(message.text.startsWith(QLatin1String("Proceso finalizado\n")), qPrintable(message.text));
     QCOMPARE(form.resultFlag(), 1);
     for (const char* table : {"ASIGNOMT", "PROFT", "AULAT", "CURSOST", "GRUPOST", "ASIGT", "DIASHORAST",
                               "DIASHORAST2", "PERIODOS"})

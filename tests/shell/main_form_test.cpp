@@ -121,6 +121,11 @@ void MainFormTest::windowContents()
     for (const Sample& s : samples)
         QVERIFY2(near(image.pixelColor(s.at), s.colour),
                  qPrintable(QStringLiteral("%1,%2 is %3").arg(s.at.x()).arg(s.at.y()).arg(image.pixelColor(s.at).name())));
+
+    // The right caption's letters keep clear of the window's right edge.
+    for (int x = image.width() - 8; x < image.width(); ++x)
+        for (int y = 24; y < 81; ++y)
+            QVERIFY2(image.pixelColor(x, y).lightness() > 128, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
 }
 
 void MainFormTest::commandLine_data()
@@ -227,9 +232,9 @@ void MainFormTest::outcomes_data()
     QTest::newRow("outbound no document, embedded") << true << "BImportar" << "nodocument" << "No existe archivo: {documento}" << "" << -1 << true;
     QTest::newRow("outbound no PERIODOS, embedded") << true << "BImportar" << "noperiodos" << reimport << "" << 0 << false;
     QTest::newRow("inbound error, embedded") << true << "BExportar" << "conversionerror" << ""
-                                             << "'12:3x' no es un valor entero válido." << 0 << false;
+                                             << "'12:3x' no es un valor entero válido.\n\nNo se ha cambiado ninguna tabla." << 0 << false;
     QTest::newRow("outbound unexpected error, embedded") << true << "BImportar" << "stdexception" << ""
-                                                         << "Error inesperado: disco." << 0 << false;
+                                                         << "Error inesperado: disco.\n\nNo se ha cambiado ninguna tabla." << 0 << false;
 }
 
 void MainFormTest::outcomes()
@@ -341,6 +346,7 @@ void MainFormTest::help()
 
     QTest::keyClick(buttonOf(form, "BExportar"), Qt::Key_F1);
     QVERIFY(form.helpWindow()->isVisible());
+    QVERIFY2(!form.helpWindow()->frameGeometry().intersects(form.frameGeometry()), "beside the window, not over it");
     QCOMPARE(form.helpWindow()->currentPage(), QStringLiteral("ventana.html"));
     QCOMPARE(form.helpWindow()->windowTitle(), QStringLiteral("Ayuda de Tessane"));
     QVERIFY(person.told.isEmpty());

@@ -3,6 +3,8 @@
 #include "exchange/exchange_document.h"
 #include "inbound/time_template_choice.h"
 #include "shell/dialog_template_chooser.h"
+#include "shell/help_topics.h"
+#include "shell/help_window.h"
 #include "shell/time_template_dialog.h"
 
 #include <QApplication>
@@ -286,13 +288,13 @@ private slots:
         QVERIFY(name->toolTip().isEmpty());
     }
 
-    void f1AsksForHelpTopicThree()
+    void f1AsksForTheTemplateTopic()
     {
         auto dialog = shownDialog();
         QSignalSpy help(dialog.get(), &TPlantillas::helpRequested);
         QTest::keyClick(child<QPushButton>(dialog.get(), "BitBtnContinuar"), Qt::Key_F1);
         QCOMPARE(help.count(), 1);
-        QCOMPARE(help.at(0).at(0).toInt(), 3);
+        QCOMPARE(shell::HelpWindow::pageForContext(help.at(0).at(0).toInt()), QStringLiteral("plantillas.html"));
     }
 
     void chooserShowsTheDialogModallyAndReturnsTheTrimmedCode_data()
@@ -341,7 +343,7 @@ private slots:
         const std::string chosen = chooser.chooseTemplate(document);
         QVERIFY(answered);
         QCOMPARE(QByteArray::fromStdString(chosen), code);
-        QCOMPARE(helpTopic, 3);
+        QCOMPARE(helpTopic, shell::templateHelpContext);
     }
 };
 

@@ -121,7 +121,7 @@ void WindowEdgesTest::helpStaysUsableAboveTheTemplateDialog()
             pageAfterClick = help->currentPage();
             dialog->findChild<QPushButton*>(QStringLiteral("BitBtnContinuar"))->click();
         })
-        .then([](QWidget* w) { qobject_cast<QMessageBox*>(w)->defaultButton()->click(); });
+        .then([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("Accept"))->click(); });  // the end of the run
     buttonOf(form, "BExportar")->click();
     QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
 

@@ -68,12 +68,45 @@ struct ScriptedPerson : shell::Person {
         told << QString::fromStdString(text);
         details << QString::fromStdString(more);
     }
-    void showError(const std::string& text) override
+    void showError(const std::string& text, const std::string& helpPage) override
     {
         busyWhileShown |= busy;
         errors << QString::fromStdString(text);
+        helpPages << QString::fromStdString(helpPage);
     }
     void setBusy(bool on) override { busy = on; }
+
+    // The end of a completed run is told as "Proceso finalizado" with the report as its details.
+    std::vector<shell::RunEnd> ends;
+    shell::RunEndAnswer endAnswer = shell::RunEndAnswer::Accept;
+    QStringList helpPages, questions, reports;
+    bool confirmAnswer = true;
+    shell::ChangesAnswer changesAnswer{true, true};
+    int changesAsked = 0;
+    std::optional<std::string> copyAnswer;
+    std::optional<std::filesystem::path> prefixAnswer;
+
+    shell::RunEndAnswer tellFinished(const shell::RunEnd& end) override
+    {
+        busyWhileShown |= busy;
+        told << QStringLiteral("Proceso finalizado");
+        details << QString::fromStdString(end.report.text);
+        ends.push_back(end);
+        return endAnswer;
+    }
+    void showReport(const app::RunReportView& report) override { reports << QString::fromStdString(report.text); }
+    bool confirm(const std::string&, const std::string& question, const std::string&) override
+    {
+        questions << QString::fromStdString(question);
+        return confirmAnswer;
+    }
+    shell::ChangesAnswer askBeforeReplacing(const app::ChangesPreview&) override
+    {
+        ++changesAsked;
+        return changesAnswer;
+    }
+    std::optional<std::string> chooseKeptCopy(const std::vector<app::KeptCopyEntry>&) override { return copyAnswer; }
+    std::optional<std::filesystem::path> chooseWinePrefix(const std::filesystem::path&) override { return prefixAnswer; }
 };
 
 // Runs standing in for the conversions: they record each call and answer as told.
