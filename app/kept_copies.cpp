@@ -1,6 +1,8 @@
 // restaurar and restaurar --lista over the working store's kept copies.
 #include "app/kept_copies.h"
 
+#include "app/kept_copy_list.h"
+
 #include "dbf/table_errors.h"
 #include "inbound/inbound_conversion.h"
 #include "tables/kept_copies.h"
@@ -12,14 +14,6 @@ namespace app {
 namespace {
 
 std::string rowsText(std::size_t rows) { return std::to_string(rows) + (rows == 1 ? " fila" : " filas"); }
-
-// "2025-03-14_10-22-05_2" reads as "14/03/2025 10:22:05"; a name of another form as it is.
-std::string dateAndTime(const std::string& name)
-{
-    if (name.size() < 19) return name;
-    return name.substr(8, 2) + "/" + name.substr(5, 2) + "/" + name.substr(0, 4) + " " + name.substr(11, 2) + ":"
-         + name.substr(14, 2) + ":" + name.substr(17, 2);
-}
 
 std::vector<std::string> requiredTables()
 {
@@ -54,7 +48,7 @@ ConversionResult listKeptCopies(const Places& places)
         listed.report = "Copias guardadas en " + root + " (la más reciente primero):\n";
         for (const tables::KeptCopy& copy : copies) {
             const std::string name = text::utf8Path(copy.folder.filename());
-            listed.report += name + "  (" + dateAndTime(name) + ")"
+            listed.report += name + "  (" + keptCopyTime(name) + ")"
                            + (copy.incomplete ? "  INCOMPLETA: no se puede restaurar" : "") + "\n";
             if (copy.tables.empty()) listed.report += "  sin tablas\n";
             if (!copy.missing.empty() && !copy.tables.empty()) {

@@ -1,38 +1,14 @@
-// The list read under the run lock, as "restaurar --lista" reads it.
+// The list as "restaurar --lista" reads it (under the run lock, each copy checked as a restore checks it),
+// worded for the window.
 #include "app/kept_copy_list.h"
 
-#include "dbf/table_errors.h"
-#include "tables/kept_copies.h"
-#include "tables/run_lock.h"
-#include "text/ansi_code_page.h"
+#include "app/kept_copies.h"
 #include "text/path_text.h"
-
-#include <algorithm>
 
 namespace app {
 namespace {
 
 std::string rowsText(std::size_t rows) { return std::to_string(rows) + (rows == 1 ? " fila" : " filas"); }
-
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-bool lacksRequiredTable(const tables::KeptCopy& copy)
-{
-    for (const tables::TableSchema* schema : tables::schema::all()) {
-        const std::string wanted = upper(std::string(schema->name) + ".DBF");
-        const auto found = std::find_if(copy.tables.begin(), copy.tables.end(),
-                                        [&](const tables::KeptTable& table) { return upper(table.file) == wanted; });
-        if (found == copy.tables.end() || !found->rows)
-            return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -46,17 +22,16 @@ std::string keptCopyTime(const std::string& name)
 
 std::vector<KeptCopyEntry> keptCopyEntries(const Places& places)
 {
-    const std::filesystem::path& live = places.workingDirectory;
-    tables::errors::requireWorkingDirectory(live);
-    const tables::RunLock lock = tables::RunLock::acquire(live);
     std::vector<KeptCopyEntry> entries;
-    for (const tables::KeptCopy& copy : tables::listKeptCopies(live, text::AnsiCodePage::user().number())) {
+    for (const tables::KeptCopy& copy : keptCopies(places)) {
         KeptCopyEntry entry;
         entry.folder = text::utf8Path(copy.folder.filename());
         entry.when = keptCopyTime(entry.folder);
         for (const tables::KeptTable& table : copy.tables)
             entry.tableLines.push_back(table.file + ": " + (table.rows ? rowsText(*table.rows) : table.problem));
-        entry.incomplete = lacksRequiredTable(copy);
+        for (const std::string& table : copy.missing)
+            entry.tableLines.push_back(table + ": falta en la copia");
+        entry.incomplete = copy.incomplete;
         const std::size_t count = copy.tables.size();
         entry.contents = std::to_string(count) + (count == 1 ? " tabla" : " tablas") + (entry.incomplete ? " — incompleta" : "");
         entries.push_back(std::move(entry));
