@@ -33,4 +33,17 @@ std::string missingLevelTable(const std::filesystem::path& levelTable)
     return "No existe la tabla de niveles " + displayPath(levelTable);
 }
 
+std::string horvaneNotTold(const std::filesystem::path& ini, std::int32_t flag, Command ranConversion)
+{
+    // Said first, because the flag's failure would otherwise read as the conversion's own.
+    const std::string done = flag != 1                          ? "No se ha cambiado nada"
+                             : ranConversion == Command::Importar ? "El documento de resultado está escrito"
+                                                                  : "Las tablas de trabajo están escritas";
+    std::string text = done + ", pero no se pudo avisar a Horvane: no se pudo escribir el resultado en " +
+                       displayPath(ini) + ". Pida a quien administre el equipo permiso para modificar ese archivo";
+    if (flag == 1)
+        text += " y repita la conversión";
+    return text;
+}
+
 }  // namespace app::messages

@@ -5,6 +5,7 @@
 #include "profiles/profile.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace app {
 
@@ -26,6 +27,11 @@ std::filesystem::path workingTableDirectory();
 // reads and writes too (C:\HTEMP\Horvane.ini).
 std::filesystem::path horvaneIniFor(const std::filesystem::path& executableDirectory,
                                     const std::filesystem::path& workingDirectory);
+
+// Where Windows puts an old program's write to file when the folder refuses it: the person's
+// %LOCALAPPDATA%\VirtualStore with file's path after its drive, for a file under Program Files, ProgramData
+// or Windows. Nothing for any other folder, and nothing on other systems.
+std::optional<std::filesystem::path> virtualStoreCopyOf(const std::filesystem::path& file);
 
 Places placesFor(const profiles::Profile& profile);
 

@@ -24,6 +24,9 @@ std::filesystem::path workingTableDirectory()
     return std::filesystem::path(home && *home ? home : ".") / ".wine" / "drive_c" / "HTEMP";
 }
 
+// No system here redirects a program's writes.
+std::optional<std::filesystem::path> virtualStoreCopyOf(const std::filesystem::path&) { return std::nullopt; }
+
 namespace detail {
 
 // The INI file is replaced through a new file beside it: creating files needs write and search rights.

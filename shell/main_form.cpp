@@ -2,7 +2,7 @@
 // result flag, help, and the one place where an interrupted operation is reported.
 #include "shell/main_form.h"
 
-#include "app/ini_file.h"
+#include "app/result_flag.h"
 #include "app/conversions.h"
 #include "text/conversion_error.h"
 #include "shell/embedding.h"
@@ -149,7 +149,7 @@ void TMForm::FormClose()
     if (!embedded_)
         return;
     try {
-        app::writeIniValue(places_.horvaneIni, "Transformadores", "Transformado", std::to_string(resultFlag_));
+        app::recordResultFlag(places_.horvaneIni, resultFlag_, commandLine_.command);
     } catch (const text::ConversionError& error) {
         // The close goes on: Horvane finds the flag it had, and the person knows why.
         person_->showError(std::string(error.what()) + ".");
