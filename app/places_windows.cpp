@@ -3,6 +3,7 @@
 #include "app/places.h"
 
 #include "app/detail/folder_access.h"
+#include "app/help_pages.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -29,6 +30,8 @@ std::filesystem::path executableDirectory()
 }
 
 std::filesystem::path workingTableDirectory() { return std::filesystem::path(L"C:\\HTEMP"); }
+
+HelpPlatform thisHelpPlatform() { return HelpPlatform::Windows; }
 
 namespace {
 

@@ -215,6 +215,8 @@ TEST(IniFile, Utf16FileGetsTheKeyInUtf16)
     EXPECT_EQ(readAll(ini), damaged);
 }
 
+// POSIX only: the Windows build's C++ library neither makes nor reads symbolic links.
+#ifndef _WIN32
 TEST(IniFile, SymbolicLinkIsUpdatedAtItsTargetAndStaysALink)
 {
     TemporaryFolder folder;
@@ -246,6 +248,7 @@ TEST(IniFile, SymbolicLinkIsUpdatedAtItsTargetAndStaysALink)
     std::filesystem::create_symlink("enlace.ini", target);
     EXPECT_THROW(app::writeIniValue(ini, "Transformadores", "Transformado", "1"), text::ConversionError);
 }
+#endif
 
 // Horvane or the person made the file read-only: it stays as it is, even for root (whose write the
 // folder would allow), and the person is told as for a folder that cannot be written.

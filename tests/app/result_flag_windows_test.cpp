@@ -1,6 +1,7 @@
 // The flag's way to Horvane under Program Files on Windows: the VirtualStore copy that an old 32-bit
 // Horvane reads. The refusal that UAC gives is simulated through the writer (Wine has no UAC).
 #include "app/ini_file.h"
+#include "app/places.h"
 #include "app/result_flag.h"
 
 #include "text/conversion_error.h"
