@@ -3,6 +3,7 @@
 
 #include "app/detail/ini_lines.h"
 #include "text/conversion_error.h"
+#include "text/path_text.h"
 
 #include <chrono>
 #include <fstream>
@@ -50,12 +51,6 @@ std::optional<std::string> setIniFileValue(std::string_view bytes, std::string_v
 
 namespace {
 
-std::string utf8Path(const std::filesystem::path& file)
-{
-    const std::u8string u8 = file.u8string();
-    return std::string(reinterpret_cast<const char*>(u8.data()), u8.size());
-}
-
 bool writeWhole(const std::filesystem::path& file, const std::string& bytes)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -99,8 +94,8 @@ bool readOnly(const std::filesystem::path& file, std::filesystem::perms permissi
 void writeIniValue(const std::filesystem::path& file, std::string_view section, std::string_view key,
                    std::string_view value)
 {
-    const std::string cannotWrite = "No se pudo escribir el resultado en " + utf8Path(file);
-    const std::string cannotRead = "No se pudo leer " + utf8Path(file);
+    const std::string cannotWrite = "No se pudo escribir el resultado en " + text::utf8Path(file);
+    const std::string cannotRead = "No se pudo leer " + text::utf8Path(file);
     const std::optional<std::filesystem::path> target = finalTarget(file);
     if (!target)
         throw text::ConversionError(cannotRead);

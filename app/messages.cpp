@@ -1,15 +1,13 @@
 // Messages that name what they speak of.
 #include "app/messages.h"
 
+#include "text/path_text.h"
+
 #include <system_error>
 
 namespace app::messages {
 
-std::string displayPath(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
+std::string displayPath(const std::filesystem::path& path) { return text::utf8Path(path); }
 
 std::string missingDocument(const std::filesystem::path& document)
 {
