@@ -10,6 +10,12 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FALLO: $*" >&2; exit 1; }
 
 cpack --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log"; fail "cpack"; }
+# Reproducible: packing the same build again gives the same bytes (files dated by the commit, archives
+# in a fixed order, the programs stripped alike).
+cpack --config "$build/CPackConfig.cmake" -B "$tmp/again" >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log"; fail "cpack"; }
+for deb in "$tmp"/out/*.deb; do
+  cmp "$deb" "$tmp/again/$(basename "$deb")" || fail "$(basename "$deb") cambia de una construcción a otra"
+done
 
 check_package() {
   local package=$1 cli=$2 window=$3 level_table=$4
