@@ -70,6 +70,10 @@ check_package() {
   local help
   help=$("$root/usr/bin/$cli" --help) || fail "$cli --help"
   grep -q "exportar DOCUMENTO.xml" <<<"$help" || fail "$cli --help: $help"
+  # The package's version, whatever the profile's label says.
+  local version
+  version=$("$root/usr/bin/$cli" --version) || fail "$cli --version"
+  grep -q "^$cli $(dpkg-deb --field "$deb" Version) (" <<<"$version" || fail "$cli --version: $version"
 
   # Through the link in usr/bin: the level table must be found beside the real executable.
   local wine=$tmp/wine-$package
