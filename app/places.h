@@ -22,9 +22,10 @@ std::filesystem::path executableDirectory();
 // C:\HTEMP on Windows; elsewhere drive_c/HTEMP inside the Wine prefix ($WINEPREFIX, default ~/.wine).
 std::filesystem::path workingTableDirectory();
 
-// Horvane.ini beside the executable, where Horvane looks for it; when that folder cannot be written
-// (a package's /usr/lib/tessaro), in the working table directory instead, which the person's Horvane
-// reads and writes too (C:\HTEMP\Horvane.ini).
+// Horvane.ini beside the executable, where Horvane looks for it. On Linux, when that folder cannot be
+// written (a package's /usr/lib/tessaro), in the working table directory instead, which the person's
+// Horvane under Wine reads and writes too (C:\HTEMP\Horvane.ini). On Windows always beside the program:
+// a refused write goes to the VirtualStore copy Horvane reads (recordResultFlag).
 std::filesystem::path horvaneIniFor(const std::filesystem::path& executableDirectory,
                                     const std::filesystem::path& workingDirectory);
 
