@@ -5,6 +5,7 @@
 #include "profiles/profile.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace app {
 
@@ -21,11 +22,17 @@ std::filesystem::path executableDirectory();
 // C:\HTEMP on Windows; elsewhere drive_c/HTEMP inside the Wine prefix ($WINEPREFIX, default ~/.wine).
 std::filesystem::path workingTableDirectory();
 
-// Horvane.ini beside the executable, where Horvane looks for it; when that folder cannot be written
-// (a package's /usr/lib/tessaro), in the working table directory instead, which the person's Horvane
-// reads and writes too (C:\HTEMP\Horvane.ini).
+// Horvane.ini beside the executable, where Horvane looks for it. On Linux, when that folder cannot be
+// written (a package's /usr/lib/tessaro), in the working table directory instead, which the person's
+// Horvane under Wine reads and writes too (C:\HTEMP\Horvane.ini). On Windows always beside the program:
+// a refused write goes to the VirtualStore copy Horvane reads (recordResultFlag).
 std::filesystem::path horvaneIniFor(const std::filesystem::path& executableDirectory,
                                     const std::filesystem::path& workingDirectory);
+
+// Where Windows puts an old program's write to file when the folder refuses it: the person's
+// %LOCALAPPDATA%\VirtualStore with file's path after its drive, for a file under Program Files, ProgramData
+// or Windows. Nothing for any other folder, and nothing on other systems.
+std::optional<std::filesystem::path> virtualStoreCopyOf(const std::filesystem::path& file);
 
 Places placesFor(const profiles::Profile& profile);
 

@@ -3,6 +3,7 @@
 #include "app/places.h"
 
 #include "app/detail/folder_access.h"
+#include "app/help_pages.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -23,6 +24,11 @@ std::filesystem::path workingTableDirectory()
     const char* home = std::getenv("HOME");
     return std::filesystem::path(home && *home ? home : ".") / ".wine" / "drive_c" / "HTEMP";
 }
+
+HelpPlatform thisHelpPlatform() { return HelpPlatform::Linux; }
+
+// No system here redirects a program's writes.
+std::optional<std::filesystem::path> virtualStoreCopyOf(const std::filesystem::path&) { return std::nullopt; }
 
 namespace detail {
 

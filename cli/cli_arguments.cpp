@@ -1,7 +1,9 @@
 // exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] [--informe ARCHIVO] [--simular]
 // | importar DOCUMENTO.xml [--informe ARCHIVO] [--simular] | restaurar [--lista | CARPETA [--informe ARCHIVO]]
-// | cambios DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] | --help | -h | --version
+// | cambios DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] | --help | -h | /? | --version
 #include "cli/cli_arguments.h"
+
+#include "app/help_pages.h"
 
 #include <algorithm>
 
@@ -30,7 +32,8 @@ CliCommand usageError(std::string error)
 CliCommand parseArguments(const std::vector<std::string>& args)
 {
     const auto given = [&](std::string_view word) { return std::find(args.begin(), args.end(), word) != args.end(); };
-    if (given("--help") || given("-h")) {
+    // "/?" is how a Windows console program is asked for its help.
+    if (given("--help") || given("-h") || given("/?")) {
         CliCommand help;
         help.kind = CliCommand::Kind::Help;
         return help;
@@ -118,13 +121,19 @@ CliCommand parseArguments(const std::vector<std::string>& args)
 
 std::string usageText(const std::string& program, const std::string& regionName, const std::string& levelTableFile)
 {
+    // Where the tables are, as each system's person finds them; "/?" is a Windows habit.
+    const bool windows = app::thisHelpPlatform() == app::HelpPlatform::Windows;
+    const std::string workingTables =
+        windows ? "  Tablas de trabajo      C:\\HTEMP, la de Horvane; la carpeta ha de existir\n"
+                : "  Tablas de trabajo      C:\\HTEMP de Horvane: $WINEPREFIX/drive_c/HTEMP (sin WINEPREFIX,\n"
+                  "                         ~/.wine/drive_c/HTEMP); la carpeta ha de existir\n";
     return "Uso:\n"
            "  " + program + " exportar DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF] [--informe ARCHIVO]\n"
            "  " + program + " importar DOCUMENTO.xml [--informe ARCHIVO]\n"
            "  " + program + " exportar|importar DOCUMENTO.xml --simular [opciones]\n"
            "  " + program + " restaurar [--lista | CARPETA] [--informe ARCHIVO]\n"
            "  " + program + " cambios DOCUMENTO.xml [--plantilla CÓDIGO] [--niveles ARCHIVO_DBF]\n"
-           "  " + program + " --help | -h | --version\n"
+           "  " + program + (windows ? " --help | -h | /? | --version\n" : " --help | -h | --version\n") +
            "\n"
            "Órdenes (en mayúsculas o minúsculas):\n"
            "  exportar  del documento de " + regionName + " a las tablas de Horvane: lee DOCUMENTO.xml, exportado\n"
@@ -152,16 +161,13 @@ std::string usageText(const std::string& program, const std::string& regionName,
            "  --lista                con restaurar: enumera las copias guardadas (fecha y hora, tablas y\n"
            "                         filas de cada una), de la más reciente a la más antigua, y marca\n"
            "                         las incompletas\n"
-
-           "  -h, --help             muestra esta ayuda\n"
+           "  -h, --help             muestra esta ayuda" + (windows ? " (también /?)\n" : "\n") +
            "  --version              muestra la versión\n"
            "\n"
            "Al empezar, toda orden (también --simular, cambios y restaurar --lista) termina de poner\n"
            "en su sitio las tablas de una conversión anterior que quedó interrumpida a medias.\n"
            "\n"
-           "Dónde están las cosas:\n"
-           "  Tablas de trabajo      C:\\HTEMP de Horvane: $WINEPREFIX/drive_c/HTEMP (sin WINEPREFIX,\n"
-           "                         ~/.wine/drive_c/HTEMP); la carpeta ha de existir\n"
+           "Dónde están las cosas:\n" + workingTables +
            "  Tablas anteriores      exportar guarda las tablas que sustituye en \"Tablas anteriores\",\n"
            "                         dentro de la carpeta de las tablas, una subcarpeta por fecha y\n"
            "                         hora; quedan las cinco últimas. El informe termina con la orden\n"

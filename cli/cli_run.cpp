@@ -121,7 +121,8 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
         out << usageFor();
         return finished;
     case CliCommand::Kind::Version:
-        out << program << " (" << profile.versionLabel << ")\n";
+        // The package's version first: the profile's label is the one Horvane's users know, and it stays.
+        out << program << " " << TESSARO_PACKAGE_VERSION << " (" << profile.versionLabel << ")\n";
         return finished;
     case CliCommand::Kind::UsageError:
         err << program << ": " << command.error << "\n" << usageFor();

@@ -11,7 +11,8 @@ namespace cli {
 // file names outside the ANSI code page arrive whole).
 std::vector<std::string> utf8Arguments(int argc, char** argv);
 
-// Makes a console show the UTF-8 text written to standard output and error.
+// Makes a console show the UTF-8 text written to std::cout and std::cerr (on Windows as UTF-16, whatever
+// the console's code page); output to a file or a pipe stays UTF-8.
 void showUtf8OnConsole();
 
 }  // namespace cli

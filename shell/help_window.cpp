@@ -3,6 +3,8 @@
 
 #include "shell/help_topics.h"
 
+#include "app/help_pages.h"
+
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -34,24 +36,10 @@ QString HelpBrowser::pageHtml(const QString& page) const
     QFile file(QStringLiteral(":/help/") + page);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QString html = QString::fromUtf8(file.readAll());
-    const std::pair<const char*, std::string_view> values[] = {
-        {"{{TITULO}}", profile_.applicationTitle},
-        {"{{REGION}}", profile_.regionName},
-        {"{{VERSION}}", profile_.versionLabel},
-        {"{{CAPTION}}", profile_.windowCaption},
-        {"{{ETIQUETA_ENTRADA}}", profile_.inboundLabel},
-        {"{{ETIQUETA_SALIDA}}", profile_.outboundLabel},
-        {"{{NIVEL}}", profile_.levelTableFile},
-        {"{{MENSAJE_NIVEL}}", profile_.levelTableMessage},
-        {"{{MENSAJE_PERIODOS}}", profile_.reimportMessage},
-        {"{{ORDEN}}", profile_.cliName},
-    };
-    for (const auto& [placeholder, value] : values)
-        html.replace(QLatin1String(placeholder), fromView(value).trimmed().toHtmlEscaped());
-    // The package and the window's command are the title in lower case.
-    html.replace(QLatin1String("{{PAQUETE}}"), fromView(profile_.applicationTitle).toLower().toHtmlEscaped());
-    return html;
+    // The same pages the Windows packages install beside the program.
+    const QByteArray html = file.readAll();
+    return QString::fromStdString(app::finishedHelpPage(std::string_view(html.constData(), html.size()), profile_,
+                                                        app::thisHelpPlatform()));
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name)

@@ -6,10 +6,10 @@
 #include "app/changes_preview.h"
 #include "app/conversions.h"
 #include "app/error_advice.h"
-#include "app/ini_file.h"
 #include "app/kept_copies.h"
 #include "app/kept_copy_list.h"
 #include "app/person_paths.h"
+#include "app/result_flag.h"
 #include "app/run_end.h"
 #include "app/window_texts.h"
 #include "shell/embedding.h"
@@ -183,7 +183,7 @@ void TMForm::FormClose()
     if (!embedded_)
         return;
     try {
-        app::writeIniValue(places_.horvaneIni, "Transformadores", "Transformado", std::to_string(resultFlag_));
+        app::recordResultFlag(places_.horvaneIni, resultFlag_, commandLine_.command);
     } catch (const text::ConversionError& error) {
         // The close goes on: Horvane finds the flag it had, and the person knows why.
         person_->showError(std::string(error.what()) + ".");

@@ -5,7 +5,10 @@ namespace text {
 
 std::string utf8Path(const std::filesystem::path& path)
 {
-    const std::u8string text = path.u8string();
+    // A person on Windows reads backslashes; a dialog or a typed path may have given slashes.
+    std::filesystem::path preferred(path);
+    preferred.make_preferred();
+    const std::u8string text = preferred.u8string();
     return std::string(text.begin(), text.end());
 }
 

@@ -8,6 +8,7 @@
 
 namespace text {
 
+// With the system's own separators: on Windows "C:\\Users\\x.xml" even for a path given as "C:/Users/x.xml".
 std::string utf8Path(const std::filesystem::path& path);
 
 std::filesystem::path pathFromUtf8(std::string_view utf8);

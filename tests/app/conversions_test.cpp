@@ -53,13 +53,15 @@ TEST(Conversions, RefusalsAreWordedOnceForBothFrontEnds)
 
     request.levelTable = "/tmp/otra/NIVELES.DBF";
     auto named = app::convertInbound(profile, places, request, noLevelTable);
-    EXPECT_EQ(named.message, "No existe la tabla de niveles /tmp/otra/NIVELES.DBF");
+    // As the system writes paths: with backslashes on Windows.
+    const auto shown = [](const char* path) { return std::filesystem::path(path).make_preferred().string(); };
+    EXPECT_EQ(named.message, "No existe la tabla de niveles " + shown("/tmp/otra/NIVELES.DBF"));
 
     const auto missing = app::convertOutbound(profile, places, request, [](const outbound::OutboundRequest&) {
         return outbound::OutboundResult{outbound::OutboundOutcome::NoDocument, {}};
     });
     EXPECT_EQ(missing.outcome, app::Outcome::NoDocument);
-    EXPECT_EQ(missing.message, "No existe archivo: /tmp/centro.xml");
+    EXPECT_EQ(missing.message, "No existe archivo: " + shown("/tmp/centro.xml"));
 
     const auto nothingToReimport = app::convertOutbound(profile, places, request, [](const outbound::OutboundRequest&) {
         return outbound::OutboundResult{outbound::OutboundOutcome::NoPeriodos, {}};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <random>
 
 namespace {
@@ -57,6 +58,46 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ByteOrderMarkAndLatin1", "\xEF\xBB\xBF[Transformadores]\r\nRuta=C:\\HTEMP\\a\xF1o.dbf\r\nTransformado=0\r\n",
              "1", "\xEF\xBB\xBF[Transformadores]\r\nRuta=C:\\HTEMP\\a\xF1o.dbf\r\nTransformado=1\r\n"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The same text in the encodings Windows' profile functions read: UTF-16 (by its byte order mark) gets
+// the key in UTF-16 code units, anything else stays bytes.
+std::string utf16(std::string_view ascii, bool bigEndian = false)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : ascii)
+        bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+}
+
+TEST(IniEncoding, KeyIsWrittenInTheFilesOwnEncoding)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"Utf16LittleEndianReplace", utf16("[General]\r\nA=1\r\n[Transformadores]\r\nTransformado=0\r\n"),
+         utf16("[General]\r\nA=1\r\n[Transformadores]\r\nTransformado=1\r\n")},
+        {"Utf16LittleEndianNewSection", utf16("[General]\r\nA=1\r\n"),
+         utf16("[General]\r\nA=1\r\n[Transformadores]\r\nTransformado=1\r\n")},
+        {"Utf16BigEndian", utf16("[transformadores]\nTransformado = 0\n", true),
+         utf16("[transformadores]\nTransformado = 1\n", true)},
+        {"Utf16BomOnly", utf16(""), utf16("[Transformadores]\r\nTransformado=1\r\n")},
+        // "Año" with a lone surrogate after it: units are kept as they are, valid UTF-16 or not.
+        {"Utf16OtherUnitsKept", "\xFF\xFE" "A\0\xF1\0o\0\x00\xD8\r\0\n\0"s,
+         "\xFF\xFE" "A\0\xF1\0o\0\x00\xD8\r\0\n\0"s + utf16("[Transformadores]\r\nTransformado=1\r\n").substr(2)},
+        {"Utf8WithBom", "\xEF\xBB\xBF[Transformadores]\r\nRuta=A\xC3\xB1o\r\n",
+         "\xEF\xBB\xBF[Transformadores]\r\nRuta=A\xC3\xB1o\r\nTransformado=1\r\n"},
+        {"Ansi", "[Transformadores]\nRuta=A\xF1o\n", "[Transformadores]\nRuta=A\xF1o\nTransformado=1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app::setIniFileValue(c.before, "Transformadores", "Transformado", "1"), c.after);
+    }
+    // Half a unit at the end: no edit keeps it whole, so none is made.
+    EXPECT_EQ(app::setIniFileValue(utf16("[A]\r\n") + "x", "Transformadores", "Transformado", "1"), std::nullopt);
+}
 
 // No input, however odd, makes the updater lose a byte it does not own or fail to find the key again.
 TEST(IniUpdater, KeepsEveryByteOfRandomText)
@@ -157,6 +198,77 @@ TEST(IniFile, ReadOnlyFolderKeepsTheOldFile)
         GTEST_SKIP() << "this user writes into read-only folders (root)";
     EXPECT_THROW(app::writeIniValue(ini, "Transformadores", "Transformado", "1"), text::ConversionError);
     EXPECT_EQ(readAll(ini), "[Transformadores]\nTransformado=0\n");
+}
+
+TEST(IniFile, Utf16FileGetsTheKeyInUtf16)
+{
+    TemporaryFolder folder;
+    const auto ini = folder.path() / "Horvane.ini";
+    writeAll(ini, utf16("[Transformadores]\r\nTransformado=0\r\n"));
+    app::writeIniValue(ini, "Transformadores", "Transformado", "-1");
+    EXPECT_EQ(readAll(ini), utf16("[Transformadores]\r\nTransformado=-1\r\n"));
+
+    // Odd bytes after a UTF-16 mark: left as they are and reported.
+    const std::string damaged = utf16("[Transformadores]\r\n") + "x";
+    writeAll(ini, damaged);
+    EXPECT_THROW(app::writeIniValue(ini, "Transformadores", "Transformado", "1"), text::ConversionError);
+    EXPECT_EQ(readAll(ini), damaged);
+}
+
+// POSIX only: the Windows build's C++ library neither makes nor reads symbolic links.
+#ifndef _WIN32
+TEST(IniFile, SymbolicLinkIsUpdatedAtItsTargetAndStaysALink)
+{
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder.path() / "datos");
+    std::filesystem::create_directories(folder.path() / "programa");
+    const auto target = folder.path() / "datos" / "Horvane.ini";
+    writeAll(target, "[Otro]\r\nA=1\r\n");
+    // A relative link through a second link, as a person may set them up.
+    const auto middle = folder.path() / "datos" / "enlace.ini";
+    std::filesystem::create_symlink("Horvane.ini", middle);
+    const auto ini = folder.path() / "programa" / "Horvane.ini";
+    std::filesystem::create_symlink("../datos/enlace.ini", ini);
+
+    app::writeIniValue(ini, "Transformadores", "Transformado", "1");
+    EXPECT_TRUE(std::filesystem::is_symlink(ini));
+    EXPECT_TRUE(std::filesystem::is_symlink(middle));
+    EXPECT_EQ(readAll(target), "[Otro]\r\nA=1\r\n[Transformadores]\r\nTransformado=1\r\n");
+    EXPECT_EQ(entries(folder.path() / "programa"), 1u);
+    EXPECT_EQ(entries(folder.path() / "datos"), 2u) << "no temporary file is left behind";
+
+    // A link whose target does not exist yet: the target is made, the link stays.
+    std::filesystem::remove(target);
+    app::writeIniValue(ini, "Transformadores", "Transformado", "-1");
+    EXPECT_TRUE(std::filesystem::is_symlink(ini));
+    EXPECT_EQ(readAll(target), "[Transformadores]\r\nTransformado=-1\r\n");
+
+    // A loop of links is no file to write.
+    std::filesystem::remove(target);
+    std::filesystem::create_symlink("enlace.ini", target);
+    EXPECT_THROW(app::writeIniValue(ini, "Transformadores", "Transformado", "1"), text::ConversionError);
+}
+#endif
+
+// Horvane or the person made the file read-only: it stays as it is, even for root (whose write the
+// folder would allow), and the person is told as for a folder that cannot be written.
+TEST(IniFile, ReadOnlyFileIsNotReplaced)
+{
+    TemporaryFolder folder;
+    const auto ini = folder.path() / "Horvane.ini";
+    writeAll(ini, "[Transformadores]\r\nTransformado=0\r\n");
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    try {
+        app::writeIniValue(ini, "Transformadores", "Transformado", "1");
+        FAIL() << "a read-only file is not replaced";
+    } catch (const text::ConversionError& error) {
+        EXPECT_EQ(std::string(error.what()), "No se pudo escribir el resultado en " + ini.string());
+    }
+    EXPECT_EQ(readAll(ini), "[Transformadores]\r\nTransformado=0\r\n");
+    EXPECT_EQ(std::filesystem::status(ini).permissions() & std::filesystem::perms::owner_write,
+              std::filesystem::perms::none);
+    // The value it already holds needs no write, so that is no failure.
+    EXPECT_NO_THROW(app::writeIniValue(ini, "Transformadores", "Transformado", "0"));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ TEST(CliArguments, ParsesTheTwoCommandsAndTheirOptions)
         {{"--help"}, Kind::Help, "", {}, {}},
         {{"exportar", "--help"}, Kind::Help, "", {}, {}},
         {{"importar", "a.xml", "--help"}, Kind::Help, "", {}, {}},
+        {{"/?"}, Kind::Help, "", {}, {}},
         {{"-h"}, Kind::Help, "", {}, {}},
         {{"exportar", "a.xml", "-h"}, Kind::Help, "", {}, {}},
         {{"--version"}, Kind::Version, "", {}, {}},

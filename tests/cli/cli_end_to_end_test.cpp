@@ -269,7 +269,7 @@ TEST_P(CommandLine, UsageErrorsExitWithTwoHelpAndVersionWithZero)
 
     const auto version = run("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(version.out.starts_with(program + " (")) << version.out;
+    EXPECT_TRUE(version.out.starts_with(program + " " TESSARO_PACKAGE_VERSION " (")) << version.out;
     EXPECT_NE(version.out.find(" V-"), std::string::npos) << version.out;
 
     for (const std::string args : {"", "exportar", "convertir a.xml", "importar a.xml --plantilla J1"}) {

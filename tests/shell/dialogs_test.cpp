@@ -256,7 +256,10 @@ void DialogsTest::unwritableIniIsShownAndWindowCloses()
     buttonOf(form, "BClose")->click();
     QVERIFY2(driver.allAnswered(), qPrintable(driver.problems().join(", ")));
 
-    QCOMPARE(error.text, QStringLiteral("No se pudo escribir el resultado en %1.")
+    // Nothing ran here: the person reads that nothing changed, that Horvane was not told, and what to do.
+    QCOMPARE(error.text, QStringLiteral("No se ha cambiado nada, pero no se pudo avisar a Horvane: no se pudo "
+                                        "escribir el resultado en %1. Pida a quien administre el equipo permiso "
+                                        "para modificar ese archivo.")
                              .arg(QString::fromStdString(places.horvaneIni.string())));
     QCOMPARE(error.icon, QMessageBox::Critical);
     QCOMPARE(closed.count(), 1);

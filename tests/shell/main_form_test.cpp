@@ -390,7 +390,7 @@ void MainFormTest::helpPagesAreWhole()
     for (std::string_view text : {std::string_view("No existe archivo"), std::string_view("Proceso finalizado"),
                                   profileNamed(profile).levelTableMessage, profileNamed(profile).reimportMessage,
                                   std::string_view("no es un valor entero válido"),
-                                  std::string_view("No se pudo escribir el resultado en")})
+                                  std::string_view("pero no se pudo avisar a Horvane")})
         QVERIFY2(messages.contains(qs(text).toHtmlEscaped()), text.data());
 }
 

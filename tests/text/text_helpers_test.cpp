@@ -19,7 +19,9 @@ TEST(AsciiCase, FoldsOnlyAsciiLetters)
 TEST(PathText, KeepsUtf8NamesWhole)
 {
     const std::filesystem::path path(u8"/tmp/Año académico/horario.xml");
-    EXPECT_EQ(utf8Path(path), "/tmp/A\xC3\xB1o acad\xC3\xA9mico/horario.xml");
+    // With the system's separators: what a person on Windows reads.
+    const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
+    EXPECT_EQ(utf8Path(path), separator + "tmp" + separator + "A\xC3\xB1o acad\xC3\xA9mico" + separator + "horario.xml");
     // Back again, and to the file system as the same name (UTF-16 on Windows, not the ANSI code page).
     EXPECT_EQ(pathFromUtf8(utf8Path(path)), path);
     EXPECT_EQ(pathFromUtf8("/tmp/\xD0\x96\xE2\x82\xAC.xml"), std::filesystem::path(u8"/tmp/Ж€.xml"));
