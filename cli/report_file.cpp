@@ -3,27 +3,12 @@
 #include "cli/report_file.h"
 
 #include "dbf/native_file.h"
+#include "text/path_text.h"
 
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <system_error>
 
 namespace cli {
-namespace {
-
-std::filesystem::path temporaryBeside(const std::filesystem::path& file)
-{
-    std::random_device random;
-    std::ostringstream suffix;
-    suffix << '.' << std::hex << random() << random() << ".tmp";
-    std::filesystem::path name(".");
-    name += file.filename();
-    name += suffix.str();
-    return file.parent_path() / name;
-}
-
-}  // namespace
 
 ReportFile::ReportFile(const std::filesystem::path& target)
 {
@@ -39,7 +24,7 @@ ReportFile::ReportFile(const std::filesystem::path& target)
         ready_ = !std::filesystem::is_directory(status);
         return;
     }
-    const std::filesystem::path temporary = temporaryBeside(target_);
+    const std::filesystem::path temporary = text::temporaryPathBeside(target_);
     tables::NativeFile probe(temporary, tables::NativeFile::Mode::CreateTruncate, tables::NativeFile::Links::Refuse);
     if (!probe.isOpen()) return;
     temporary_ = temporary;

@@ -3,9 +3,8 @@
 
 #include "exchange/output_file_system.h"
 #include "text/file_faults.h"
+#include "text/path_text.h"
 
-#include <random>
-#include <sstream>
 #include <system_error>
 
 namespace exchange::detail {
@@ -14,20 +13,10 @@ namespace {
 using text::FileOperation;
 using text::fileOperationFails;
 
-std::filesystem::path temporaryBeside(const std::filesystem::path& file)
-{
-    std::random_device random;
-    std::ostringstream suffix;
-    suffix << '.' << std::hex << random() << random() << ".tmp";
-    std::filesystem::path name(".");
-    name += file.filename();
-    name += suffix.str();
-    return file.parent_path() / name;
-}
-
 }  // namespace
 
-OutputFile::OutputFile(const std::filesystem::path& target) : target_(target), temporary_(temporaryBeside(target))
+OutputFile::OutputFile(const std::filesystem::path& target)
+    : target_(target), temporary_(text::temporaryPathBeside(target))
 {
     if (!fileOperationFails(FileOperation::Create, temporary_))
         file_ = openNewFile(temporary_);

@@ -13,4 +13,7 @@ std::string utf8Path(const std::filesystem::path& path);
 
 std::filesystem::path pathFromUtf8(std::string_view utf8);
 
+// A new, hidden name beside `file` for writing it whole before it takes its name: ".NAME.<random>.tmp".
+std::filesystem::path temporaryPathBeside(const std::filesystem::path& file);
+
 }  // namespace text
