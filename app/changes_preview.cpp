@@ -1,6 +1,7 @@
 // The preview is the inbound run with its staged tables handed to the comparison instead of committed.
 #include "app/changes_preview.h"
 
+#include "app/detail/inbound_request.h"
 #include "dbf/file_names.h"
 #include "inbound/table_changes.h"
 #include "tables/working_tables.h"
@@ -42,14 +43,7 @@ ChangesPreview previewChanges(const profiles::Profile& profile, const Places& pl
     ConversionRequest staged = request;
     staged.preview = true;
     const ConversionResult result = guarded([&] {
-        inbound::InboundRequest inboundRequest;
-        inboundRequest.document = request.document;
-        inboundRequest.workingDirectory = places.workingDirectory;
-        inboundRequest.levelTable = request.levelTable ? *request.levelTable : places.levelTable;
-        inboundRequest.profile = &profile;
-        inboundRequest.chooser = request.chooser;
-        inboundRequest.progress = request.progress;
-        inboundRequest.preview = true;
+        const inbound::InboundRequest inboundRequest = detail::inboundRequestFor(profile, places, staged);
         const inbound::InboundResult inspected = inbound::inspectInbound(
             inboundRequest,
             [&](tables::StagingArea& staging, const tables::WorkingTables& live, inbound::InboundResult&) {

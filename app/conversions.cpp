@@ -1,6 +1,7 @@
 // The one error boundary of both front ends and the words they say about a run's outcome.
 #include "app/conversions.h"
 
+#include "app/detail/inbound_request.h"
 #include "app/messages.h"
 #include "inbound/table_changes.h"
 #include "text/conversion_error.h"
@@ -40,20 +41,6 @@ ConversionResult ended(Outcome outcome, std::string message)
     result.outcome = outcome;
     result.message = std::move(message);
     return result;
-}
-
-inbound::InboundRequest inboundRequestFor(const profiles::Profile& profile, const Places& places,
-                                          const ConversionRequest& request)
-{
-    inbound::InboundRequest inboundRequest;
-    inboundRequest.document = request.document;
-    inboundRequest.workingDirectory = places.workingDirectory;
-    inboundRequest.levelTable = request.levelTable ? *request.levelTable : places.levelTable;
-    inboundRequest.profile = &profile;
-    inboundRequest.chooser = request.chooser;
-    inboundRequest.progress = request.progress;
-    inboundRequest.preview = request.preview;
-    return inboundRequest;
 }
 
 // The outcome of an inbound run that did not get to its steps; nullopt when it finished.
@@ -102,7 +89,7 @@ ConversionResult convertInbound(const profiles::Profile& profile, const Places& 
             done.closingLines += report.backupLines();
             return done;
         };
-        inbound::InboundRequest inboundRequest = inboundRequestFor(profile, places, request);
+        inbound::InboundRequest inboundRequest = detail::inboundRequestFor(profile, places, request);
         if (request.beforeCommit)
             inboundRequest.beforeCommit = [&](const inbound::InboundReport& report) { request.beforeCommit(resultOf(report)); };
         const inbound::InboundResult result = run(inboundRequest);
@@ -145,7 +132,7 @@ ConversionResult compareDocument(const profiles::Profile& profile, const Places&
     return guarded([&] {
         inbound::DocumentChanges changes;
         const inbound::InboundResult result = inbound::inspectInbound(
-            inboundRequestFor(profile, places, request),
+            detail::inboundRequestFor(profile, places, request),
             [&](tables::StagingArea& staging, const tables::WorkingTables& live, inbound::InboundResult&) {
                 changes = inbound::compareTables(live, staging.staging());
             });
@@ -162,5 +149,23 @@ std::string recoverAtStartUp(const Places& places)
 {
     return tables::recoverInterruptedReplacement(places.workingDirectory);
 }
+
+namespace detail {
+
+inbound::InboundRequest inboundRequestFor(const profiles::Profile& profile, const Places& places,
+                                          const ConversionRequest& request)
+{
+    inbound::InboundRequest inboundRequest;
+    inboundRequest.document = request.document;
+    inboundRequest.workingDirectory = places.workingDirectory;
+    inboundRequest.levelTable = request.levelTable ? *request.levelTable : places.levelTable;
+    inboundRequest.profile = &profile;
+    inboundRequest.chooser = request.chooser;
+    inboundRequest.progress = request.progress;
+    inboundRequest.preview = request.preview;
+    return inboundRequest;
+}
+
+}  // namespace detail
 
 }  // namespace app
