@@ -2,7 +2,7 @@
 // shrinking it (a gigabyte of blanks held a gigabyte, then passed its lookup limit and failed a
 // well-formed document). Blanks there mean nothing, so the reader hands them over only where the
 // parser stands between two such items with nothing of its own left to read.
-#include "exchange/document_input.h"
+#include "exchange/detail/document_input.h"
 
 #include <libxml/encoding.h>
 #include <libxml/tree.h>

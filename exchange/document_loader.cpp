@@ -1,8 +1,8 @@
 // Reading a file through libxml2 in one streamed pass, and turning libxml2's refusals into Spanish.
-#include "exchange/document_loader.h"
+#include "exchange/detail/document_loader.h"
 
-#include "exchange/document_input.h"
-#include "exchange/libxml_setup.h"
+#include "exchange/detail/document_input.h"
+#include "exchange/detail/libxml_setup.h"
 
 #include <libxml/parser.h>
 

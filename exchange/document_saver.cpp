@@ -2,9 +2,9 @@
 // beside the target, synced and renamed over it, so a failure leaves no half-written file.
 #include "exchange/exchange_document.h"
 
-#include "exchange/document_impl.h"
-#include "exchange/libxml_setup.h"
-#include "exchange/result_file.h"
+#include "exchange/detail/document_impl.h"
+#include "exchange/detail/libxml_setup.h"
+#include "exchange/detail/result_file.h"
 #include "text/utf8.h"
 #include "text/conversion_error.h"
 #include "text/path_text.h"

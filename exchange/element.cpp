@@ -1,7 +1,7 @@
 // Element: building the elements of the result document.
 #include "exchange/exchange_document.h"
 
-#include "exchange/result_tree.h"
+#include "exchange/detail/result_tree.h"
 
 #include <string>
 

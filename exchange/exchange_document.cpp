@@ -1,9 +1,9 @@
 // ExchangeDocument: loading, the record lists of the groups, and the values of their records.
 #include "exchange/exchange_document.h"
 
-#include "exchange/document_impl.h"
-#include "exchange/document_loader.h"
-#include "exchange/result_file.h"
+#include "exchange/detail/document_impl.h"
+#include "exchange/detail/document_loader.h"
+#include "exchange/detail/result_file.h"
 #include "text/utf8.h"
 #include "text/conversion_error.h"
 

@@ -1,7 +1,7 @@
 // libxml2 is set up once: no entity or DTD outside the document is ever read, whatever a file declares.
-#include "exchange/libxml_setup.h"
+#include "exchange/detail/libxml_setup.h"
 
-#include "exchange/windows1252_encoding.h"
+#include "exchange/detail/windows1252_encoding.h"
 
 #include <libxml/parser.h>
 #include <libxml/globals.h>

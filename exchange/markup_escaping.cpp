@@ -1,6 +1,6 @@
 // Escaping as libxml2 saves text and attribute values: runs without a character to escape are
 // copied whole, since a result holds millions of short values.
-#include "exchange/markup_escaping.h"
+#include "exchange/detail/markup_escaping.h"
 
 #include <array>
 

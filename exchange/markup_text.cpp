@@ -1,7 +1,7 @@
 // MarkupText: elements written as text with the escaping save() uses.
 #include "exchange/markup_text.h"
 
-#include "exchange/markup_escaping.h"
+#include "exchange/detail/markup_escaping.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,7 +1,7 @@
 // OutputFile over C streams; creating the file and syncing it are the calls that differ per system.
-#include "exchange/output_file.h"
+#include "exchange/detail/output_file.h"
 
-#include "exchange/output_file_system.h"
+#include "exchange/detail/output_file_system.h"
 #include "text/file_faults.h"
 #include "text/path_text.h"
 

@@ -1,5 +1,5 @@
 // OutputFile's system calls on POSIX.
-#include "exchange/output_file_system.h"
+#include "exchange/detail/output_file_system.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 // OutputFile's system calls on Windows: the name goes to the system as UTF-16, never through the
 // ANSI code page.
-#include "exchange/output_file_system.h"
+#include "exchange/detail/output_file_system.h"
 
 #include <io.h>
 

@@ -1,5 +1,5 @@
 // The bounds on libxml2's counters: its namespace stack, its attribute array, its dictionary.
-#include "exchange/parser_limits.h"
+#include "exchange/detail/parser_limits.h"
 
 #include <libxml/dict.h>
 

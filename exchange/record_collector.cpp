@@ -1,7 +1,7 @@
 // Reading the exchange layout from SAX2 events with the meaning of its XPath child paths (names and
 // the seq attribute matched exactly, nothing in a namespace matches) and the text a tree read with
 // XML_PARSE_NOBLANKS would hold: libxml2 drops a blank text only where it would have dropped the node.
-#include "exchange/record_collector.h"
+#include "exchange/detail/record_collector.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/valid.h>

@@ -1,5 +1,5 @@
 // RecordStore: appending groups, records and dato texts as the document is read.
-#include "exchange/record_store.h"
+#include "exchange/detail/record_store.h"
 
 namespace exchange::detail {
 

@@ -1,7 +1,7 @@
 // ResultTree: building the result's root and writing it, all at the end or streamed as it grows.
-#include "exchange/result_tree.h"
+#include "exchange/detail/result_tree.h"
 
-#include "exchange/markup_escaping.h"
+#include "exchange/detail/markup_escaping.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,5 +1,5 @@
 // The windows-1252 handler libxml2 uses to read and write documents that declare that encoding.
-#include "exchange/windows1252_encoding.h"
+#include "exchange/detail/windows1252_encoding.h"
 
 #include <libxml/encoding.h>
 

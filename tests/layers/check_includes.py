@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a library includes a header of a library it may not use, another library's detail/
 header, or Qt in a library that must stay Qt-free. The table below is the one docs/architecture.md
-draws. Both include forms are checked: every library exports the project root as an include path, so
+draws, and no public header names libxml2. Both include forms are checked: every library exports the project root as an include path, so
 <dbf/x.h> compiles as well as "dbf/x.h", and "../app/x.h" reaches another library too."""
 import pathlib
 import re
@@ -78,6 +78,9 @@ def faults_in(root: pathlib.Path):
             if target is None:
                 if library in QT_FREE and QT_HEADER.match(header):
                     faults.append(f"{relative}: Qt header <{header}> in {library}, which links no Qt")
+                elif header.startswith("libxml/") and source.suffix == ".h" and "detail" not in relative.parts:
+                    # exchange links libxml2 privately: only its internal headers may name it.
+                    faults.append(f"{relative}: a public header names libxml2 (<{header}>); move it under detail/")
                 continue
             used = target.parts[0]
             if used == library or used not in ALLOWED:

@@ -23,6 +23,7 @@ PLANTED = [
     ("inbound/planted.cpp", '#include "dbf/detail/dbf_format.h"'),
     ("dbf/planted.cpp", '#include "inbound/inbound_run.h"'),   # upwards
     ("app/planted.cpp", "#include <shell/main_form.h>"),       # a front end from the front-end core
+    ("exchange/planted.h", "#include <libxml/parser.h>"),       # libxml2 is exchange's private business
 ]
 
 
@@ -35,6 +36,8 @@ def tree(plant=None) -> tempfile.TemporaryDirectory:
     (root / "inbound/inbound_run.cpp").write_text(
         '#include "inbound/inbound_run.h"\n#include "dbf/dbf_table.h"\n#include <vector>\n')
     (root / "dbf/dbf_table.cpp").write_text('#include "detail/dbf_format.h"\n#include <dbf/dbf_table.h>\n')
+    (root / "exchange/detail").mkdir()
+    (root / "exchange/detail/loader.h").write_text("#include <libxml/parser.h>\n")
     if plant:
         path, line = plant
         (root / path).write_text(line + "\n")

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "exchange/exchange_document.h"
-#include "exchange/record_collector.h"
-#include "exchange/result_tree.h"
+#include "exchange/detail/record_collector.h"
+#include "exchange/detail/result_tree.h"
 
 #include <libxml/tree.h>
 

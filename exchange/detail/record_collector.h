@@ -3,8 +3,8 @@
 // the root element goes to libxml2's own (rootless) document. Internal.
 #pragma once
 
-#include "exchange/parser_limits.h"
-#include "exchange/record_store.h"
+#include "exchange/detail/parser_limits.h"
+#include "exchange/detail/record_store.h"
 
 #include <libxml/parser.h>
 

@@ -3,7 +3,7 @@
 // complete. Internal.
 #pragma once
 
-#include "exchange/output_file.h"
+#include "exchange/detail/output_file.h"
 
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>

@@ -3,7 +3,7 @@
 // stopped at once when it passes a bound of parser_limits.h. Internal.
 #pragma once
 
-#include "exchange/parser_limits.h"
+#include "exchange/detail/parser_limits.h"
 
 #include <libxml/parser.h>
 

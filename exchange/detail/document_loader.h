@@ -4,8 +4,8 @@
 // to a compact store; libxml2's document keeps only what stands outside the root element. Internal.
 #pragma once
 
-#include "exchange/document_impl.h"
-#include "exchange/record_collector.h"
+#include "exchange/detail/document_impl.h"
+#include "exchange/detail/record_collector.h"
 
 #include <cstdint>
 #include <filesystem>
