@@ -1,6 +1,8 @@
 // The command line: argument count, the command word and the strict reading of the host window handle.
 #include "app/command_line.h"
 
+#include "text/conversion_error.h"
+
 namespace app {
 
 std::optional<std::uint32_t> parseHexHandle(std::string_view text)
@@ -49,7 +51,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
 
     line.hostWindow = parseHexHandle(arguments[1]);
     if (!line.hostWindow)
-        line.handleError = "'$" + arguments[1] + "' no es un valor entero válido";
+        line.handleError = text::notAWholeNumber("$" + arguments[1]);
     return line;
 }
 

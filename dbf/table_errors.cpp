@@ -1,6 +1,7 @@
 // Spanish error texts of the dBase engine.
 #include "dbf/table_errors.h"
 
+#include "text/conversion_error.h"
 #include "text/path_text.h"
 
 namespace tables::errors {
@@ -41,6 +42,11 @@ void requireWorkingDirectory(const std::filesystem::path& directory)
 }
 
 text::ConversionError missingTable(std::string_view table) { return error({"No existe la tabla ", table}); }
+
+text::ConversionError missingTableIn(std::string_view table, const std::filesystem::path& folder)
+{
+    return error({"No existe la tabla ", table, ".DBF en la carpeta ", text::utf8Path(folder)});
+}
 
 text::ConversionError tableInUse(std::string_view table)
 {
@@ -102,7 +108,7 @@ text::ConversionError readOnly(std::string_view table)
 
 text::ConversionError notAnInteger(std::string_view utf8Text)
 {
-    return error({"'", utf8Text, "' no es un valor entero válido"});
+    return text::ConversionError(text::notAWholeNumber(utf8Text));
 }
 
 text::ConversionError notANumber(std::string_view utf8Text)

@@ -19,6 +19,8 @@ std::string displayName(const std::filesystem::path& file);
 std::string withCause(std::string message, std::error_code cause);
 
 text::ConversionError missingTable(std::string_view table);
+// "No existe la tabla T.DBF en la carpeta F": a working table a run needs is not in its folder.
+text::ConversionError missingTableIn(std::string_view table, const std::filesystem::path& folder);
 // Both conversions say this when C:\HTEMP (or its place under Wine) is not there.
 text::ConversionError missingWorkingDirectory(const std::filesystem::path& directory);
 // Throws missingWorkingDirectory unless `directory` is a directory.

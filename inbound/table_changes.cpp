@@ -1,9 +1,9 @@
 // The comparison behind "cambios": both sides read as rows of texts, paired by key, field by field.
 #include "inbound/table_changes.h"
 
+#include "dbf/table_errors.h"
 #include "text/code_page_conversion.h"
 #include "text/conversion_error.h"
-#include "text/path_text.h"
 
 #include <algorithm>
 #include <map>
@@ -97,8 +97,7 @@ Side readSide(const tables::WorkingTables& store, const Kind& kind, const std::v
             side.fields = onlyFields;
             return side;
         }
-        throw text::ConversionError("No existe la tabla " + std::string(kind.table) + ".DBF en la carpeta "
-                                    + text::utf8Path(store.directory()));
+        throw tables::errors::missingTableIn(kind.table, store.directory());
     }
     tables::DbfTable table = store.open(kind.table, tables::OpenMode::Shared);
     std::vector<int> indexes;

@@ -12,7 +12,7 @@ namespace {
 
 std::string notAWholeNumber(std::string_view ansi, const text::AnsiCodePage& codePage)
 {
-    return "'" + codePage.toUtf8(ansi) + "' no es un valor entero válido";
+    return text::notAWholeNumber(codePage.toUtf8(ansi));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ std::optional<std::int32_t> parseWholeNumber(std::string_view text)
 
 std::string notAWholeNumberMessage(std::string_view ansi, const text::AnsiCodePage& codePage)
 {
-    return "'" + codePage.toUtf8(ansi) + "' no es un valor entero válido";
+    return text::notAWholeNumber(codePage.toUtf8(ansi));
 }
 
 int clockTextToMinutes(std::string_view ansi, const text::AnsiCodePage& codePage)

@@ -39,11 +39,8 @@ OpenTables openWorkingTables(const tables::WorkingTables& store)
     OpenTables open;
     open.tables.reserve(workingTableOrder.size());
     for (const std::string_view name : workingTableOrder) {
-        if (!store.exists(name)) {
-            const std::u8string folder = store.directory().u8string();
-            throw text::ConversionError("No existe la tabla " + std::string(name) + ".DBF en la carpeta " +
-                                            std::string(folder.begin(), folder.end()));
-        }
+        if (!store.exists(name))
+            throw tables::errors::missingTableIn(name, store.directory());
         open.tables.push_back(store.open(name, tables::OpenMode::Exclusive));
     }
     return open;

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace text {
 
@@ -11,5 +12,12 @@ class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(const std::string& spanishText) : std::runtime_error(spanishText) {}
 };
+
+// "'%s' no es un valor entero válido": the one wording for a text that holds no whole number, wherever
+// it was read (a table field, a document value, a clock text, the command line). `utf8Text` as shown.
+inline std::string notAWholeNumber(std::string_view utf8Text)
+{
+    return "'" + std::string(utf8Text) + "' no es un valor entero válido";
+}
 
 }  // namespace text
