@@ -2,6 +2,8 @@
 # feature on: fortified string functions, stack protector, read-only relocations bound at start-up. Only
 # those flags are taken, so the build type keeps its own optimization and debug flags; instrumented
 # builds (sanitizers, fuzzing) and Debug builds (where fortification needs optimization) keep theirs.
+# TESSARO_HARDENED says whether they were taken (the package test checks them only then).
+set(TESSARO_HARDENED OFF)
 if(WIN32 OR TESSARO_SANITIZE OR TESSARO_FUZZ OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
   return()
 endif()
@@ -25,3 +27,4 @@ tessaro_debian_flags(LDFLAGS "^-Wl,-z,(relro|now)$" hardening_ld)
 add_compile_options(${hardening_cpp} ${hardening_cxx})
 add_link_options(${hardening_ld})
 message(STATUS "Debian hardening flags: ${hardening_cpp} ${hardening_cxx} ${hardening_ld}")
+set(TESSARO_HARDENED ON)

@@ -4,6 +4,8 @@
 set -euo pipefail
 build=$1
 sample=$2
+# ON when the build took Debian's hardening flags (an optimized build; not a sanitizer or Debug build).
+hardened=${3:-ON}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -33,7 +35,7 @@ check_package() {
   tags=$(lintian --no-cfg --display-info --pedantic --fail-on error,warning "$deb" 2>&1) || status=$?
   echo "lintian $package:"; echo "${tags:-  (nada)}"
   [ "$status" -eq 0 ] || fail "lintian: $package"
-  if grep -E 'hardening-|unneeded-section' <<<"$tags"; then
+  if [ "$hardened" = ON ] && grep -E 'hardening-|unneeded-section' <<<"$tags"; then
     fail "lintian: $package sin las protecciones de Debian"
   fi
   local root=$tmp/root-$package
