@@ -66,11 +66,16 @@ ConversionResult guarded(const std::function<ConversionResult()>& body)
 {
     try {
         return body();
-    } catch (const text::ConversionError& error) {
-        return ended(Outcome::Failed, error.what());
     } catch (const std::exception& error) {
-        return ended(Outcome::Failed, std::string("Error inesperado: ") + error.what());
+        return ended(Outcome::Failed, failureMessage(error));
     }
+}
+
+std::string failureMessage(const std::exception& error)
+{
+    if (dynamic_cast<const text::ConversionError*>(&error))
+        return error.what();
+    return std::string("Error inesperado: ") + error.what();
 }
 
 ExitClass ConversionResult::exitClass() const
@@ -145,9 +150,9 @@ ConversionResult compareDocument(const profiles::Profile& profile, const Places&
     });
 }
 
-std::string recoverAtStartUp(const Places& places)
+ConversionResult recoverAtStartUp(const Places& places)
 {
-    return tables::recoverInterruptedReplacement(places.workingDirectory);
+    return guarded([&] { return ended(Outcome::Finished, tables::recoverInterruptedReplacement(places.workingDirectory)); });
 }
 
 namespace detail {

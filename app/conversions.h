@@ -10,6 +10,7 @@
 #include "profiles/progress.h"
 
 #include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -77,10 +78,13 @@ ConversionResult compareDocument(const profiles::Profile& profile, const Places&
 
 // The error boundary of every verb: the body's result, or Failed with the text of what it threw.
 ConversionResult guarded(const std::function<ConversionResult()>& body);
+// What the person reads for an error that ended a run: a ConversionError's own text, anything else as
+// "Error inesperado: ..." (the one place that wording lives).
+std::string failureMessage(const std::exception& error);
 
 // Puts back tables left half replaced by a converter that was stopped dead. Each front end calls this
-// once as it starts; returns the note for the person (empty when there was nothing to do) and throws
-// text::ConversionError when the tables could not be put back.
-std::string recoverAtStartUp(const Places& places);
+// once as it starts. Finished with the note for the person in `message` (empty when there was nothing
+// to do), or Failed with why the tables could not be put back: through the same boundary as a run.
+ConversionResult recoverAtStartUp(const Places& places);
 
 }  // namespace app

@@ -179,15 +179,11 @@ int runCli(const std::vector<std::string>& args, const profiles::Profile& profil
         if (reportFile && !reportFile->write(reportText(result)))
             throw text::ConversionError(cannotWriteReport() + "; no se ha cambiado nada");
     };
-    try {
-        const std::string recovered = app::recoverAtStartUp(places);
-        if (!recovered.empty())
-            errors.say(recovered);
-    } catch (const text::ConversionError& error) {
-        return finish(failure(error.what()));
-    } catch (const std::exception& error) {
-        return finish(failure(std::string("Error inesperado: ") + error.what()));
-    }
+    const app::ConversionResult recovered = app::recoverAtStartUp(places);
+    if (recovered.outcome != app::Outcome::Finished)
+        return finish(recovered);
+    if (!recovered.message.empty())
+        errors.say(recovered.message);
     if (command.kind == CliCommand::Kind::Restore && command.lista)
         return listing(app::listKeptCopies(places), out, errors);
     if (command.kind == CliCommand::Kind::Restore)

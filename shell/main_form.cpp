@@ -111,11 +111,11 @@ void TMForm::FormCreate(const app::CommandLine& commandLine)
     commandLine_ = commandLine;
     resultFlag_ = 0;
     // Tables left half replaced by a converter that was stopped dead are put back before anything else.
-    guarded([this] {
-        const std::string note = app::recoverAtStartUp(places_);
-        if (!note.empty())
-            person_->tell(note + ".");
-    });
+    const app::ConversionResult recovered = app::recoverAtStartUp(places_);
+    if (recovered.outcome != app::Outcome::Finished)
+        showFailure(recovered.message, false);
+    else if (!recovered.message.empty())
+        person_->tell(recovered.message + ".");
     if (!commandLine.twoArguments)
         return;
     if (!commandLine.hostWindow) {
@@ -220,7 +220,7 @@ void TMForm::guarded(Body&& body)
         showFailure(error.what(), false);
     } catch (const std::exception& error) {
         person_->setBusy(false);
-        showFailure("Error inesperado: " + std::string(error.what()), false);
+        showFailure(app::failureMessage(error), false);
     }
     running_ = false;
     if (hostGone_)
