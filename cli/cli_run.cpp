@@ -84,14 +84,6 @@ int listing(const app::ConversionResult& result, std::ostream& out, ProgramError
     return finished;
 }
 
-app::ConversionResult failure(std::string message)
-{
-    app::ConversionResult result;
-    result.outcome = app::Outcome::Failed;
-    result.message = std::move(message);
-    return result;
-}
-
 // What the report may never replace: the run's documents and the level tables it could read.
 std::vector<ProtectedFile> protectedFiles(const CliCommand& command, const app::Places& places)
 {
