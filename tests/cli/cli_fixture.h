@@ -4,6 +4,7 @@
 
 #include "inbound_fixture.h"
 #include "school_fixture.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -57,6 +59,16 @@ protected:
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, inbound_test::readFile(out),
                 inbound_test::readFile(err)};
+    }
+
+    // Every file under the temporary folder (working tables, kept copies, documents, results) but the two
+    // that catch the program's streams: what a run that must change nothing leaves as it found it.
+    std::map<std::string, std::string> everything() const
+    {
+        auto tree = test_files::treeSnapshot(dir.path());
+        tree.erase("out.txt");
+        tree.erase("err.txt");
+        return tree;
     }
 
     // Horvane's solved timetable: ABC teaches "Leng" to "1 ES" on day 1, slot 1, and has a duty (no

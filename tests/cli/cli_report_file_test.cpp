@@ -12,14 +12,6 @@ using cli_test::school;
 
 class ReportFile : public cli_test::CommandLine {
 protected:
-    // Every file under the temporary folder but the two that catch the program's streams.
-    std::map<std::string, std::string> everything() const
-    {
-        auto tree = test_files::treeSnapshot(dir.path());
-        tree.erase("out.txt");
-        tree.erase("err.txt");
-        return tree;
-    }
     // Working tables, a kept copy of earlier ones, and Horvane's solution.
     void exportAndSolve()
     {

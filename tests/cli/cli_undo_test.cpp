@@ -19,15 +19,6 @@ using inbound_test::Group;
 
 class Undo : public cli_test::CommandLine {
 protected:
-    // The whole tree of the temporary folder (working tables, kept copies, documents, results), but
-    // the two files the fixture catches the program's streams in.
-    std::map<std::string, std::string> everything() const
-    {
-        auto tree = test_files::treeSnapshot(dir.path());
-        tree.erase("out.txt");
-        tree.erase("err.txt");
-        return tree;
-    }
     std::string keptRoot() const { return (htemp / "Tablas anteriores").string(); }
 };
 
